@@ -1,0 +1,11 @@
+#pragma once
+// The argument text that chooses the mode.
+//
+// argumentText is what the framework found after the program name. Windows runs a stored
+// uninstall command such as  C:\Program Files\Pub\App\SETUP.EXE u  unquoted; then the
+// program name seems to end at the first blank. A command line that begins with the
+// program's own full path (any letter case) takes what follows that path instead.
+const char* ModeArgument(const char* commandLine, const char* argumentText, const char* exePath);
+
+enum SetupMode { kModeInstall, kModeSilent, kModeUninstall };
+SetupMode ModeFromArgument(const char* argument);

@@ -1,0 +1,32 @@
+#include "InstallFolder.h"
+#include <shlobj.h>
+#include "../util/Registry.h"
+#include "../util/ShellFolder.h"
+#include "../util/Text.h"
+
+static const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+static CString ProgramFilesFolder() {
+    CString folder;
+    if (GetSpecialFolder(CSIDL_PROGRAM_FILES, folder))
+        return folder;
+    char windows[MAX_PATH] = "";
+    ::GetWindowsDirectoryA(windows, MAX_PATH);
+    return CString(windows, 2) + "\\Program Files\\";
+}
+
+CString ProposeInstallFolder(const SetupContext& context) {
+    CString programFiles = ProgramFilesFolder();
+    ::SetCurrentDirectoryA(programFiles);
+    CString proposal = programFiles + context.Vender + "\\" + context.AppTitle + "\\";
+
+    ScopedRegKey key;
+    CString command;
+    if (OpenRegKey(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + context.AppTitle, KEY_READ, key) &&
+        QueryRegString(key, "UninstallString", command)) {
+        CString earlier = UpToLast(command, '\\');
+        if (!earlier.IsEmpty())
+            proposal = earlier;
+    }
+    return proposal;
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include "SetupContext.h"
+
+// The folder proposed for the install, ending with a backslash: the program-files folder +
+// Vender + AppTitle, or the folder of an earlier install's uninstall command. Makes the
+// program-files folder the current directory on the way.
+CString ProposeInstallFolder(const SetupContext& context);

@@ -1,0 +1,71 @@
+#include "SetupApp.h"
+#include "../framework/AfxMessageBox.h"
+#include "../res/resource.h"
+#include "../ui/SetupDlg.h"
+#include "../uninstall/SelfRemoval.h"
+#include "../uninstall/Uninstall.h"
+#include "../util/Text.h"
+#include "CommandLine.h"
+#include "ExitCode.h"
+#include "InstallFolder.h"
+#include "Settings.h"
+
+BOOL CSetupApp::InitInstance() {
+    SetupContext& context = TheSetupContext();
+    context.OsVersion.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+    ::GetVersionExA(&context.OsVersion);
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, path, MAX_PATH);
+    context.ExePath = path;
+    context.ExeFolder = UpToLast(context.ExePath, '\\');
+
+    m_nExitCode = kExitNothingDone;
+    LoadSettings(*this, context);
+    if (context.AppTitle.IsEmpty())
+        return FALSE;
+
+    switch (ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, context.ExePath))) {
+    case kModeUninstall:
+        if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+            RunUninstall();
+            context.Uninstalled = true;
+            m_nExitCode = kExitFinished;
+        }
+        return FALSE;
+    case kModeSilent:
+        context.Silent = true;
+        break;
+    case kModeInstall:
+        break;
+    }
+    RunInstall();
+    return FALSE;
+}
+
+void CSetupApp::RunInstall() {
+    CSetupDlg dialog;
+    dialog.m_strInstallDir = ProposeInstallFolder(TheSetupContext());
+    m_pMainWnd = &dialog;
+    dialog.DoModal();
+    m_pMainWnd = nullptr;
+    m_nExitCode = dialog.m_nOutcome;
+}
+
+void CSetupApp::RunUninstall() {
+    CString message = GetProfileString("Settings", "UninstMessage", kDefaultUninstallMessage);
+    RemoveInstallation(TheSetupContext());
+    // A backslash in the message stands for a line break.
+    char* text = message.GetBuffer(message.GetLength());
+    for (char* p = text; *p; ++p)
+        if (*p == '\\')
+            *p = '\n';
+    message.ReleaseBuffer();
+    AfxMessageBox(message, MB_OK, 0);
+}
+
+int CSetupApp::ExitInstance() {
+    int result = CWinApp::ExitInstance();
+    if (TheSetupContext().Uninstalled)
+        ScheduleSelfRemoval();
+    return result;
+}

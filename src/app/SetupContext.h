@@ -1,0 +1,36 @@
+#pragma once
+// The one process-wide record: the settings read at start-up and the run state.
+#include <windows.h>
+#include "../framework/AfxList.h"
+#include "../framework/AfxString.h"
+
+struct SetupContext {
+    SetupContext();
+
+    // [Settings]
+    CString AppTitle;
+    CString Vender;
+    CString Product;
+    CString SendTo;
+    CString Client;
+    CString MAPI;
+    // [Capabilities]
+    CString Description;
+    CString FileAssociations;
+    CString UrlAssociations;
+    CString ProgId;
+    // [Files] and [Group]: "source>target" entries in key order
+    CList<CString> FileList;
+    int FileCount;
+    CList<CString> GroupList;
+
+    OSVERSIONINFOA OsVersion;
+    CString ExePath;
+    CString ExeFolder;  // ends with a backslash
+    bool Silent;
+    bool Uninstalled;
+    bool ComInitialized;
+};
+
+// The instance the running program uses.
+SetupContext& TheSetupContext();

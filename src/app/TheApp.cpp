@@ -1,0 +1,4 @@
+#include "SetupApp.h"
+
+// The one application object of the program.
+CSetupApp theApp;

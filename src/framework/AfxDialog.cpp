@@ -1,0 +1,130 @@
+#include "AfxDialog.h"
+#include "AfxWinApp.h"
+
+CDialog::CDialog(UINT idTemplate, CWnd* parent)
+    : m_nIDTemplate(idTemplate), m_pParentWnd(parent), m_controls(), m_nControls(0) {}
+
+INT_PTR CDialog::DoModal() {
+    // Without a parent the application's main window owns the dialog, as in MFC.
+    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : NULL;
+    CWinApp* app = AfxGetApp();
+    if (!owner && app && app->m_pMainWnd && app->m_pMainWnd != this)
+        owner = app->m_pMainWnd->m_hWnd;
+    INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner,
+                                       DialogProc, reinterpret_cast<LPARAM>(this));
+    m_hWnd = NULL;
+    return result;
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::RegisterControl(CWnd* control) {
+    if (m_nControls < kMaxControls)
+        m_controls[m_nControls++] = control;
+}
+
+const CDialog::CommandEntry* CDialog::GetCommandMap(int* count) const {
+    *count = 0;
+    return nullptr;
+}
+
+BOOL CDialog::OnWndMsg(UINT, WPARAM, LPARAM, INT_PTR*) { return FALSE; }
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CDialog* dialog;
+    if (message == WM_INITDIALOG) {
+        dialog = reinterpret_cast<CDialog*>(lParam);
+        ::SetWindowLongPtrA(hWnd, DWLP_USER, lParam);
+        dialog->m_hWnd = hWnd;
+    } else {
+        dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hWnd, DWLP_USER));
+    }
+    return dialog ? dialog->HandleMessage(message, wParam, lParam) : FALSE;
+}
+
+INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR result = FALSE;
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case WM_COMMAND:
+        return OnCommand(wParam);
+    case WM_DRAWITEM:
+        return ReflectDrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    default:
+        return OnWndMsg(message, wParam, lParam, &result) ? result : FALSE;
+    }
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam) {
+    UINT id = LOWORD(wParam);
+    UINT code = HIWORD(wParam);
+    int count = 0;
+    const CommandEntry* map = GetCommandMap(&count);
+    for (int i = 0; i < count; ++i) {
+        if (map[i].id == id && map[i].notifyCode == code) {
+            (this->*map[i].handler)();
+            return TRUE;
+        }
+    }
+    if (code != BN_CLICKED)
+        return FALSE;
+    if (id == IDOK) {
+        OnOK();
+        return TRUE;
+    }
+    if (id == IDCANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CDialog::ReflectDrawItem(LPDRAWITEMSTRUCT item) {
+    for (int i = 0; i < m_nControls; ++i) {
+        if (m_controls[i]->m_hWnd == item->hwndItem) {
+            m_controls[i]->DrawItem(item);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void DDX_Text(CDataExchange* pDX, int id, CString& value) {
+    CWnd control = pDX->m_pDlgWnd->GetDlgItem(id);
+    if (pDX->m_bSaveAndValidate)
+        control.GetWindowText(value);
+    else
+        control.SetWindowText(value);
+}
+
+void DDX_Check(CDataExchange* pDX, int id, int& value) {
+    CWnd control = pDX->m_pDlgWnd->GetDlgItem(id);
+    if (pDX->m_bSaveAndValidate)
+        value = static_cast<int>(control.SendMessage(BM_GETCHECK));
+    else
+        control.SendMessage(BM_SETCHECK, value);
+}
+
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
+    if (control.m_hWnd)
+        return;
+    control.Attach(pDX->m_pDlgWnd->GetDlgItem(id).m_hWnd);
+    pDX->m_pDlgWnd->RegisterControl(&control);
+}

@@ -1,0 +1,88 @@
+#include "AfxWinApp.h"
+#include <commctrl.h>
+#include <stdlib.h>
+#include <string.h>
+
+static CWinApp* s_pApp = nullptr;
+
+CWinApp* AfxGetApp() { return s_pApp; }
+
+HINSTANCE AfxGetResourceHandle() { return s_pApp && s_pApp->m_hInstance ? s_pApp->m_hInstance : ::GetModuleHandleA(NULL); }
+
+CWinApp::CWinApp(const char* appName)
+    : m_hInstance(NULL), m_pszAppName(appName), m_pszExeName(nullptr), m_lpCmdLine(const_cast<char*>("")),
+      m_pszProfileName(nullptr), m_pMainWnd(nullptr), m_nExitCode(0), m_pszOwnAppName(nullptr),
+      m_pszOwnExeName(nullptr) {
+    s_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    free(const_cast<char*>(m_pszProfileName));
+    free(m_pszOwnAppName);
+    free(m_pszOwnExeName);
+    if (s_pApp == this)
+        s_pApp = nullptr;
+}
+
+CString CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultText) const {
+    CString value;
+    char* buffer = value.GetBuffer(4095);
+    ::GetPrivateProfileStringA(section, entry, defaultText ? defaultText : "", buffer, 4096,
+                               m_pszProfileName ? m_pszProfileName : "");
+    value.ReleaseBuffer();
+    return value;
+}
+
+void CWinApp::SetProfileName(const char* path) {
+    free(const_cast<char*>(m_pszProfileName));
+    m_pszProfileName = _strdup(path);
+}
+
+HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)); }
+
+char* AfxCommandLineArguments(char* commandLine) {
+    char* p = commandLine;
+    bool quoted = false;
+    while (*p && (quoted || static_cast<unsigned char>(*p) > ' ')) {
+        if (*p == '"')
+            quoted = !quoted;
+        ++p;
+    }
+    while (*p && static_cast<unsigned char>(*p) <= ' ')
+        ++p;
+    return p;
+}
+
+void CWinApp::InitFromProcess(HINSTANCE instance) {
+    m_hInstance = instance;
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, path, MAX_PATH);
+    const char* name = path;
+    for (const char* p = path; *p; p = ::CharNextA(p))
+        if (*p == '\\')
+            name = p + 1;
+    m_pszOwnExeName = _strdup(name);
+    char* dot = nullptr;
+    for (char* p = m_pszOwnExeName; *p; p = ::CharNextA(p))
+        if (*p == '.')
+            dot = p;
+    if (dot)
+        *dot = '\0';
+    m_pszExeName = m_pszOwnExeName;
+    if (!m_pszAppName) {
+        m_pszOwnAppName = _strdup(m_pszOwnExeName);
+        m_pszAppName = m_pszOwnAppName;
+    }
+    m_lpCmdLine = AfxCommandLineArguments(::GetCommandLineA());
+}
+
+int AfxWinMain(HINSTANCE instance) {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return -1;
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&controls);
+    app->InitFromProcess(instance);
+    app->InitInstance();  // the program has no message loop of its own
+    return app->ExitInstance();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// CWinApp: the application object. One instance exists; AfxWinMain drives it.
+#include <windows.h>
+#include "AfxString.h"
+#include "AfxWnd.h"
+
+class CWinApp {
+public:
+    explicit CWinApp(const char* appName = nullptr);
+    virtual ~CWinApp();
+
+    // Returns FALSE to end the process without a message loop.
+    virtual BOOL InitInstance() { return FALSE; }
+    // Returns the process's exit status.
+    virtual int ExitInstance() { return m_nExitCode; }
+
+    // Reads one value of the profile file (m_pszProfileName) with a 4096-character buffer.
+    CString GetProfileString(const char* section, const char* entry, const char* defaultText = nullptr) const;
+    // Releases the previous profile file name and keeps a copy of path.
+    void SetProfileName(const char* path);
+    HICON LoadIcon(UINT id) const;
+
+    // Fills the instance, names and command line as the process started.
+    void InitFromProcess(HINSTANCE instance);
+
+    HINSTANCE m_hInstance;
+    const char* m_pszAppName;      // the executable's file name without extension, unless given
+    const char* m_pszExeName;
+    char* m_lpCmdLine;             // the command line after the program name
+    const char* m_pszProfileName;
+    CWnd* m_pMainWnd;
+    int m_nExitCode;
+
+private:
+    char* m_pszOwnAppName;
+    char* m_pszOwnExeName;
+};
+
+CWinApp* AfxGetApp();
+HINSTANCE AfxGetResourceHandle();
+// The text after the program name, by the rule of the C run time's start-up.
+char* AfxCommandLineArguments(char* commandLine);
+// Runs the application object: InitInstance, then ExitInstance.
+int AfxWinMain(HINSTANCE instance);

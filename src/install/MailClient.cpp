@@ -1,0 +1,3 @@
+#include "MailClient.h"
+
+void RegisterMailClient(const SetupContext&, const char*, const char*) {}

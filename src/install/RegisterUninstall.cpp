@@ -1,0 +1,22 @@
+#include "RegisterUninstall.h"
+#include "../util/Registry.h"
+#include "../util/Text.h"
+
+const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+void RegisterUninstall(const SetupContext& context, const char* targetFolder, const char* uninstallMessage) {
+    if (!uninstallMessage[0])
+        return;
+    ScopedRegKey parent, entry;
+    if (!OpenRegKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_ALL_ACCESS, parent))
+        return;
+    if (!CreateRegKey(parent, context.AppTitle, entry))
+        return;
+    CString mainProgram, unused;
+    if (!context.FileList.IsEmpty())
+        SplitFileEntry(context.FileList.GetHead(), mainProgram, unused);
+    SetRegString(entry, "DisplayName", context.Product);
+    SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + mainProgram + "\",0");
+    SetRegString(entry, "Publisher", context.Vender);
+    SetRegString(entry, "UninstallString", CString(targetFolder) + PathFileName(context.ExePath) + " u");
+}

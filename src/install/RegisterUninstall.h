@@ -1,0 +1,8 @@
+#pragma once
+#include "../app/SetupContext.h"
+
+extern const char kUninstallKey[];  // under HKEY_LOCAL_MACHINE, without trailing backslash
+
+// Enters the application in the list of installed programs, with the command that runs the
+// setup program's copy in targetFolder with "u". Only when uninstallMessage is not empty.
+void RegisterUninstall(const SetupContext& context, const char* targetFolder, const char* uninstallMessage);

@@ -1,0 +1,5 @@
+#include "Shortcuts.h"
+
+void CreateShortcuts(const SetupContext&, InstallOptions&, const char*) {}
+void CreateStartMenuGroup(const SetupContext&, InstallOptions&, const char*) {}
+void FinishInstall(const SetupContext&, const char*) {}

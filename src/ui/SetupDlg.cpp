@@ -1,0 +1,142 @@
+#include "SetupDlg.h"
+#include <shlobj.h>
+#include "../app/ExitCode.h"
+#include "../app/SetupContext.h"
+#include "../framework/AfxMessageBox.h"
+#include "../framework/AfxWinApp.h"
+#include "../install/CopyFiles.h"
+#include "../install/InstallOptions.h"
+#include "../install/MailClient.h"
+#include "../install/RegisterUninstall.h"
+#include "../install/Shortcuts.h"
+#include "../res/resource.h"
+#include "../util/FileSystem.h"
+#include "../util/Text.h"
+
+const CDialog::CommandEntry CSetupDlg::s_commands[] = {
+    {BN_CLICKED, IDC_BROWSE, static_cast<CommandHandler>(&CSetupDlg::OnBrowse)},
+};
+
+CSetupDlg::CSetupDlg(CWnd* parent)
+    : CDialog(IDD_SETUP, parent), m_bDesktop(1), m_bStartMenu(1), m_bAllUsers(0),
+      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_SETUP) : NULL), m_bSendTo(1), m_nOutcome(kExitNothingDone) {}
+
+const CDialog::CommandEntry* CSetupDlg::GetCommandMap(int* count) const {
+    *count = sizeof(s_commands) / sizeof(s_commands[0]);
+    return s_commands;
+}
+
+void CSetupDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, IDC_PROGRESS,    m_progress);
+    DDX_Text   (pDX, IDC_INSTALL_DIR, m_strInstallDir);
+    DDX_Check  (pDX, IDC_DESKTOP,     m_bDesktop);
+    DDX_Check  (pDX, IDC_START_MENU,  m_bStartMenu);
+    DDX_Check  (pDX, IDC_ALL_USERS,   m_bAllUsers);
+    DDX_Check  (pDX, IDC_SEND_TO,     m_bSendTo);
+}
+
+BOOL CSetupDlg::OnInitDialog() {
+    // An earlier all-users install left its shortcut on the all-users desktop.
+    char desktop[MAX_PATH] = "";
+    LPITEMIDLIST list = NULL;
+    if (::SHGetSpecialFolderLocation(NULL, CSIDL_COMMON_DESKTOPDIRECTORY, &list) == S_OK) {
+        ::SHGetPathFromIDListA(list, desktop);
+        ::CoTaskMemFree(list);
+    }
+    if (FileExists(EnsureTrailingBackslash(desktop) + TheSetupContext().Product + ".lnk"))
+        m_bAllUsers = 1;
+
+    CDialog::OnInitDialog();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    if (TheSetupContext().Silent) {
+        ShowWindow(SW_HIDE);
+        SendMessage(WM_COMMAND, IDOK, 0);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CSetupDlg::OnWndMsg(UINT message, WPARAM, LPARAM, INT_PTR* result) {
+    switch (message) {
+    case WM_PAINT:
+        if (!IsIconic())
+            return FALSE;  // the dialog paints itself
+        OnPaint();
+        return TRUE;
+    case WM_QUERYDRAGICON:
+        *result = reinterpret_cast<INT_PTR>(OnQueryDragIcon());
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CSetupDlg::OnPaint() {
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    int iconWidth = ::GetSystemMetrics(SM_CXICON);
+    int iconHeight = ::GetSystemMetrics(SM_CYICON);
+    RECT client;
+    GetClientRect(&client);
+    int x = (client.right - client.left - iconWidth + 1) / 2;
+    int y = (client.bottom - client.top - iconHeight + 1) / 2;
+    ::DrawIcon(dc, x, y, m_hIcon);
+    ::EndPaint(m_hWnd, &paint);
+}
+
+HCURSOR CSetupDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIcon); }
+
+void CSetupDlg::OnOK() {
+    SetupContext& context = TheSetupContext();
+    UpdateData(TRUE);
+    GetDlgItem(IDC_INSTALL_DIR).ShowWindow(SW_HIDE);
+    m_progress.SetRange32(0, context.FileCount + 2);
+    if (!context.Silent)
+        m_progress.ShowWindow(SW_SHOW);
+    m_strInstallDir = EnsureTrailingBackslash(m_strInstallDir);
+
+    const CString& target = m_strInstallDir;
+    if (!CreateDirectoryChain(target)) {
+        if (context.Silent) {
+            // Nobody could correct the folder: end the hidden run.
+            m_nOutcome = kExitFolderFailed;
+            EndDialog(IDCANCEL);
+        } else {
+            ShowFolderBoxAgain();
+        }
+        return;
+    }
+    int failures = CopyFiles(context, target, *this);
+    RegisterUninstall(context, target, AfxGetApp()->GetProfileString("Settings", "UninstMessage", ""));
+    ShowWindow(SW_HIDE);
+
+    InstallOptions options = {m_bSendTo != 0, m_bDesktop != 0, m_bStartMenu != 0, m_bAllUsers != 0};
+    CString mainProgram = MainProgramPath(context, target);
+    CreateShortcuts(context, options, mainProgram);
+    RegisterMailClient(context, target, mainProgram);
+    CreateStartMenuGroup(context, options, target);
+    m_bAllUsers = options.allUsers;
+    FinishInstall(context, target);
+    m_nOutcome = failures ? kExitCopyFailed : kExitFinished;
+    CDialog::OnOK();
+}
+
+void CSetupDlg::ShowFolderBoxAgain() {
+    m_progress.ShowWindow(SW_HIDE);
+    UpdateData(FALSE);
+    GetDlgItem(IDC_INSTALL_DIR).ShowWindow(SW_SHOW);
+}
+
+void CSetupDlg::SetProgress(int position) { m_progress.SetPos(position); }
+
+void CSetupDlg::ProgramCopyFailed(const char* sourcePart, DWORD error) {
+    CString text;
+    text.Format("%s\n\"%s\" (errcode:%d)", static_cast<const char*>(AfxLoadString(IDS_COPY_FAILED)), sourcePart,
+                static_cast<int>(error));
+    AfxMessageBox(text, MB_OK);
+}
+
+void CSetupDlg::OnBrowse() {}

@@ -1,0 +1,37 @@
+#pragma once
+#include "../framework/AfxDialog.h"
+#include "../framework/AfxProgressCtrl.h"
+#include "../install/InstallObserver.h"
+
+// The one window of an interactive install: target folder, shortcut options, OK runs the install.
+class CSetupDlg : public CDialog, private InstallObserver {
+public:
+    explicit CSetupDlg(CWnd* parent = nullptr);
+
+    CProgressCtrl m_progress;
+    CString m_strInstallDir;
+    int m_bDesktop;
+    int m_bStartMenu;
+    int m_bAllUsers;
+    HICON m_hIcon;
+    int m_bSendTo;
+    int m_nOutcome;  // the exit status of the run (SetupExitCode)
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    const CommandEntry* GetCommandMap(int* count) const override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
+
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnBrowse();
+
+private:
+    void SetProgress(int position) override;
+    void ProgramCopyFailed(const char* sourcePart, DWORD error) override;
+    void ShowFolderBoxAgain();
+
+    static const CommandEntry s_commands[];
+};

@@ -1,0 +1,3 @@
+#include "SelfRemoval.h"
+
+void ScheduleSelfRemoval() {}

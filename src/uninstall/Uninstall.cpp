@@ -1,0 +1,5 @@
+#include "Uninstall.h"
+
+const char kDefaultUninstallMessage[] = "This program is completely uninstalled.";
+
+void RemoveInstallation(const SetupContext&) {}

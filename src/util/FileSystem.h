@@ -1,0 +1,9 @@
+#pragma once
+#include <windows.h>
+
+// True when path names an existing entry that is not a directory (wildcards: the first match).
+bool FileExists(const char* path);
+// Creates every directory along path; true when all of them exist afterwards.
+bool CreateDirectoryChain(const char* path);
+// Removes a folder with everything in it, silently and for good.
+bool DeleteFolderTree(HWND owner, const char* path);

@@ -1,0 +1,40 @@
+#include "Registry.h"
+
+bool OpenRegKey(HKEY root, const char* path, REGSAM access, ScopedRegKey& key) {
+    key.Close();
+    return ::RegOpenKeyExA(root, path, 0, access, &key) == ERROR_SUCCESS;
+}
+
+bool CreateRegKey(HKEY root, const char* path, ScopedRegKey& key) {
+    key.Close();
+    DWORD disposition = 0;
+    return ::RegCreateKeyExA(root, path, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, &key,
+                             &disposition) == ERROR_SUCCESS;
+}
+
+void SetRegString(HKEY key, const char* name, const char* text) {
+    ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), lstrlenA(text) + 1);
+}
+
+bool QueryRegString(HKEY key, const char* name, CString& text) {
+    const DWORD kBufferSize = 1025;
+    char* buffer = text.GetBuffer(kBufferSize);
+    DWORD size = kBufferSize;
+    LONG result = ::RegQueryValueExA(key, name, NULL, NULL, reinterpret_cast<BYTE*>(buffer), &size);
+    if (result != ERROR_SUCCESS) {
+        text.ReleaseBuffer(0);
+        return false;
+    }
+    // The value need not end with a NUL; the text ends at the first one.
+    buffer[size < kBufferSize ? size : kBufferSize] = '\0';
+    text.ReleaseBuffer();
+    return true;
+}
+
+CString ReadUserRegString(const char* subkey, const char* name, const char* defaultText) {
+    ScopedRegKey key;
+    CString text;
+    if (!OpenRegKey(HKEY_CURRENT_USER, subkey, KEY_READ, key) || !QueryRegString(key, name, text))
+        return CString(defaultText);
+    return text;
+}

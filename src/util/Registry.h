@@ -1,0 +1,32 @@
+#pragma once
+#include <windows.h>
+#include "../framework/AfxString.h"
+
+// Closes a registry key on every path.
+class ScopedRegKey {
+public:
+    ScopedRegKey() : m_hKey(NULL) {}
+    ~ScopedRegKey() { Close(); }
+    ScopedRegKey(const ScopedRegKey&) = delete;
+    ScopedRegKey& operator=(const ScopedRegKey&) = delete;
+    HKEY* operator&() { return &m_hKey; }
+    operator HKEY() const { return m_hKey; }
+    void Close() {
+        if (m_hKey)
+            ::RegCloseKey(m_hKey);
+        m_hKey = NULL;
+    }
+
+private:
+    HKEY m_hKey;
+};
+
+bool OpenRegKey(HKEY root, const char* path, REGSAM access, ScopedRegKey& key);
+// Creates or opens a key, non-volatile, with all access.
+bool CreateRegKey(HKEY root, const char* path, ScopedRegKey& key);
+// Stores a REG_SZ with its terminating NUL.
+void SetRegString(HKEY key, const char* name, const char* text);
+// Reads a text value of at most 1024 characters; false when missing, unreadable or longer.
+bool QueryRegString(HKEY key, const char* name, CString& text);
+// A value of HKEY_CURRENT_USER\subkey, or defaultText.
+CString ReadUserRegString(const char* subkey, const char* name, const char* defaultText);

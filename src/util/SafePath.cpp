@@ -1,0 +1,32 @@
+#include "SafePath.h"
+#include "Text.h"
+
+static bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
+
+bool IsContainedRelativePath(const char* path) {
+    if (!path[0] || IsSeparator(path[0]))
+        return false;
+    if (FindFirstChar(path, ':') != kNotFound)
+        return false;  // a drive prefix, or a stream name that could open another file
+    const char* component = path;
+    for (const char* p = path;; p = NextChar(p)) {
+        if (*p && !IsSeparator(*p))
+            continue;
+        if (p - component == 2 && component[0] == '.' && component[1] == '.')
+            return false;
+        if (!*p)
+            return true;
+        component = p + 1;
+    }
+}
+
+bool IsSingleName(const char* name) {
+    if (!name[0])
+        return false;
+    if (name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
+        return false;
+    for (const char* p = name; *p; p = NextChar(p))
+        if (IsSeparator(*p) || *p == '*' || *p == '?')
+            return false;
+    return true;
+}

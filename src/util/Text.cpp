@@ -1,0 +1,91 @@
+#include "Text.h"
+#include <mbstring.h>
+#include <string.h>
+
+int FindFirstChar(const char* text, char ch) {
+    for (const char* p = text; *p; p = NextChar(p))
+        if (*p == ch)
+            return static_cast<int>(p - text);
+    return kNotFound;
+}
+
+int FindLastChar(const char* text, char ch) {
+    int found = kNotFound;
+    for (const char* p = text; *p; p = NextChar(p))
+        if (*p == ch)
+            found = static_cast<int>(p - text);
+    return found;
+}
+
+CString UpToLast(const char* text, char ch) {
+    int last = FindLastChar(text, ch);
+    return last == kNotFound ? CString() : CString(text, last + 1);
+}
+
+void SplitFileEntry(const char* entry, CString& source, CString& target) {
+    int split = FindFirstChar(entry, '>');
+    if (split == kNotFound) {
+        source = entry;
+        target = entry;
+        return;
+    }
+    source = CString(entry, split);
+    target = entry + split + 1;
+}
+
+CString EnsureTrailingBackslash(const char* folder) {
+    CString result(folder);
+    int length = result.GetLength();
+    if (length == 0 || result[length - 1] != '\\')
+        result += '\\';
+    return result;
+}
+
+bool HasExtension(const char* text, const char* ext) {
+    size_t length = strlen(text);
+    const char* tail = length > 4 ? text + length - 4 : text;
+    return _mbsicmp(reinterpret_cast<const unsigned char*>(tail), reinterpret_cast<const unsigned char*>(ext)) == 0;
+}
+
+const char* PathFileName(const char* text, const char* separator) {
+    const char* result = text;
+    if (!separator) {
+        for (const char* p = text; *p; p = NextChar(p)) {
+            if (*p != '\\')
+                continue;
+            if (!p[1])
+                break;
+            result = p + 1;
+        }
+        return result;
+    }
+    size_t separatorLength = strlen(separator);
+    if (!separatorLength)
+        return text;
+    for (const char* p = text; *p;) {
+        if (*p == separator[0] && strncmp(p, separator, separatorLength) == 0) {
+            const char* after = p + separatorLength;
+            if (!*after)
+                break;
+            result = after;
+            ++p;  // overlapping occurrences count too
+            continue;
+        }
+        p = NextChar(p);
+    }
+    return result;
+}
+
+static char FoldAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+int FindNoCase(const char* text, const char* pattern) {
+    size_t patternLength = strlen(pattern);
+    for (const char* start = text; *start; ++start) {
+        size_t i = 0;
+        while (i < patternLength && start[i] && FoldAsciiLetter(start[i]) == FoldAsciiLetter(pattern[i]))
+            ++i;
+        if (i == patternLength)
+            return static_cast<int>(start - text);
+    }
+    return kNotFound;
+}

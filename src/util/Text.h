@@ -1,0 +1,22 @@
+#pragma once
+// Text and path functions over byte strings in the system's ANSI code page.
+// Scans for separators step over double-byte characters through NextChar.
+#include "../framework/AfxString.h"
+
+const int kNotFound = -1;
+
+// The character after p; a lead byte and its trail byte are one character.
+inline const char* NextChar(const char* p) { return (::IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) ? p + 2 : p + 1; }
+
+int FindFirstChar(const char* text, char ch);
+int FindLastChar(const char* text, char ch);
+// The text up to and including the last ch; empty when there is none.
+CString UpToLast(const char* text, char ch);
+// Source and target of "source>target"; without '>' both are the whole entry.
+void SplitFileEntry(const char* entry, CString& source, CString& target);
+CString EnsureTrailingBackslash(const char* folder);
+// True when the last four bytes equal ext (".ini") without regard to case.
+bool HasExtension(const char* text, const char* ext);
+// The tail after the last separator that is followed by something.
+const char* PathFileName(const char* text, const char* separator = nullptr);
+int FindNoCase(const char* text, const char* pattern);
