@@ -1,0 +1,143 @@
+// Start-up of the real program: modes, the uninstall confirmation and the folder proposal.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include "robot/Robot.h"
+#include "support/TestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+const char kUninstallEntry[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\StartupTestApp";
+const char kSettings[] = "[Settings]\nAppTitle=StartupTestApp\nVender=Pub\nProduct=Startup Test\n";
+
+std::string ConfirmText() {
+    return IsJapaneseCodePage() ? Ansi("アンインストールを実行します。宜しいですか？")
+                                : "This will uninstall the program.\nIs it OK to continue?";
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallEntry); }
+    void TearDown() override { DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallEntry); }
+
+    // Starts the program and returns the setup dialog, or fails the test.
+    HWND OpenDialog(const std::string& arguments) {
+        EXPECT_TRUE(process.Start(app.setupExe, arguments, app.folder));
+        HWND dialog = process.WaitForDialog("Setup");
+        EXPECT_NE(nullptr, dialog) << "no setup dialog for '" << arguments << "'";
+        return dialog;
+    }
+    void CancelDialog(HWND dialog) {
+        robot::Press(dialog, IDCANCEL);
+        DWORD code = 0;
+        EXPECT_TRUE(process.WaitForExit(&code));
+        EXPECT_EQ(1u, code);
+    }
+
+    TempFolder dir{"startup"};
+    FixtureApp app = MakeFixtureApp(dir / "App", kSettings, {});
+    robot::Process process;
+};
+
+TEST_F(StartupTest, ArgumentsThatAreNotAModeOpenTheInteractiveDialog) {
+    for (const char* arguments : {"", "\"u \"", "/u", "-s", "u x", "x"}) {
+        HWND dialog = OpenDialog(arguments);
+        if (dialog)
+            CancelDialog(dialog);
+    }
+}
+
+TEST_F(StartupTest, UninstallModeAsksFirstAndCancelChangesNothing) {
+    for (const char* arguments : {"u", "U"}) {
+        ASSERT_TRUE(process.Start(app.setupExe, arguments, app.folder));
+        HWND box = process.WaitForMessageBox();
+        ASSERT_NE(nullptr, box) << arguments;
+        robot::MessageBoxInfo info = robot::ReadMessageBox(box);
+        EXPECT_EQ("SETUP", info.caption);
+        EXPECT_EQ(ConfirmText(), info.text);
+        EXPECT_EQ((std::vector<int>{IDOK, IDCANCEL}), info.buttonIds);
+        EXPECT_TRUE(robot::ShowsSystemIcon(info, IDI_QUESTION));
+        EXPECT_FALSE(robot::ShowsSystemIcon(info, IDI_EXCLAMATION));
+        robot::Press(box, IDCANCEL);
+        DWORD code = 0;
+        ASSERT_TRUE(process.WaitForExit(&code));
+        EXPECT_EQ(1u, code);
+        EXPECT_TRUE(PathExists(app.setupExe));
+        EXPECT_TRUE(PathExists(app.settings));
+        EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE,
+                                  "SYSTEM\\CurrentControlSet\\Control\\Session Manager", "PendingFileRenameOperations")
+                         .bytes.find("SETUP.EXE") != std::string::npos);
+    }
+}
+
+TEST_F(StartupTest, WithoutSettingsNothingIsShownEvenForUninstall) {
+    struct Case { const char* settings; const char* arguments; } cases[] = {
+        {nullptr, ""}, {nullptr, "u"}, {nullptr, "s"}, {"[Settings]\nAppTitle=\nVender=Pub\n", "u"},
+        {"[Settings]\nVender=Pub\n", ""},
+    };
+    for (const auto& c : cases) {
+        if (c.settings)
+            WriteFileBytes(app.settings, c.settings);
+        else
+            DeleteFileA(app.settings.c_str());
+        ASSERT_TRUE(process.Start(app.setupExe, c.arguments, app.folder));
+        bool sawWindow = true;
+        DWORD code = 0;
+        ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code)) << c.arguments;
+        EXPECT_FALSE(sawWindow) << c.arguments;
+        EXPECT_EQ(1u, code) << c.arguments;
+    }
+}
+
+TEST_F(StartupTest, UnquotedCommandLineWithBlanksReachesUninstallMode) {
+    TempFolder blank{"with blank"};
+    FixtureApp spaced = MakeFixtureApp(blank / "Pub App", kSettings, {});
+    ASSERT_NE(std::string::npos, spaced.setupExe.find(' '));
+    // Exactly as the list of installed programs runs a stored, unquoted command.
+    ASSERT_TRUE(process.StartVerbatim(spaced.setupExe, spaced.setupExe + " u", spaced.folder));
+    HWND box = process.WaitForMessageBox();
+    ASSERT_NE(nullptr, box) << "no confirmation: the command did not reach uninstall mode";
+    EXPECT_EQ(ConfirmText(), robot::ReadMessageBox(box).text);
+    robot::Press(box, IDCANCEL);
+    DWORD code = 0;
+    EXPECT_TRUE(process.WaitForExit(&code));
+}
+
+TEST_F(StartupTest, ProposesProgramFilesVenderAndAppTitle) {
+    std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
+    ASSERT_FALSE(programFiles.empty());
+    struct Case { const char* settings; std::string expected; } cases[] = {
+        {kSettings, programFiles + "Pub\\StartupTestApp\\"},
+        {"[Settings]\nAppTitle=StartupTestApp\n", programFiles + "\\StartupTestApp\\"},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(app.settings, c.settings);
+        HWND dialog = OpenDialog("");
+        if (!dialog)
+            continue;
+        EXPECT_EQ(c.expected, robot::ControlText(dialog, 1001));
+        CancelDialog(dialog);
+    }
+}
+
+TEST_F(StartupTest, ProposesTheFolderOfAnEarlierInstall) {
+    std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
+    struct Case { std::string uninstallString; std::string expected; } cases[] = {
+        {"D:\\Apps\\Mail\\SETUP.EXE u", "D:\\Apps\\Mail\\"},
+        {"\"D:\\Apps\\Mail\\SETUP.EXE\" u", "\"D:\\Apps\\Mail\\"},
+        {"SETUP.EXE u", programFiles + "Pub\\StartupTestApp\\"},
+        {"", programFiles + "Pub\\StartupTestApp\\"},
+        {"D:\\" + std::string(1030, 'x') + "\\SETUP.EXE u", programFiles + "Pub\\StartupTestApp\\"},
+    };
+    for (const auto& c : cases) {
+        WriteRegString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", c.uninstallString);
+        HWND dialog = OpenDialog("");
+        if (!dialog)
+            continue;
+        EXPECT_EQ(c.expected, robot::ControlText(dialog, 1001)) << c.uninstallString;
+        CancelDialog(dialog);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// Helpers shared by the tests: real folders, files and registry keys under Wine.
+#include <windows.h>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// An environment variable, or "" when unset.
+std::string Env(const char* name);
+// A Unix path of the host as Wine's Z: drive shows it.
+std::string DosPath(const std::string& unixPath);
+// The setup program under test (the test build), as a Windows path.
+std::string SetupExe();
+std::string FixtureMainExe();
+// The system's ANSI code page is 932 (the Japanese pass).
+bool IsJapaneseCodePage();
+// A UTF-8 text of the test sources in the system's ANSI code page.
+std::string Ansi(const char* utf8);
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+void MakeDirs(const std::string& path);
+void RemoveTree(const std::string& path);
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> ListFolder(const std::string& folder);
+
+// A fresh folder that is removed with everything in it when the object goes.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name = "t");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    // The folder with a trailing backslash.
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + name; }
+
+private:
+    std::string m_path;
+};
+
+// Registry access for checks: the value's type and exact bytes.
+struct RegValue {
+    bool exists = false;
+    DWORD type = 0;
+    std::string bytes;
+};
+RegValue ReadRegValue(HKEY root, const std::string& key, const std::string& name);
+bool RegKeyExists(HKEY root, const std::string& key);
+void WriteRegString(HKEY root, const std::string& key, const std::string& name, const std::string& text);
+void DeleteRegTree(HKEY root, const std::string& key);
+// A REG_SZ as the program stores it: the text and its NUL.
+std::string SzBytes(const std::string& text);
+
+// The path of a special folder (CSIDL_...), with a trailing backslash; "" if unresolved.
+std::string SpecialFolder(int csidl);
+
+// An application folder with SETUP.EXE, its settings file and the files named.
+struct FixtureApp {
+    std::string folder;    // with trailing backslash
+    std::string setupExe;  // folder + "SETUP.EXE"
+    std::string settings;  // folder + "SETUP.INF"
+};
+FixtureApp MakeFixtureApp(const std::string& folder, const std::string& settingsText,
+                          const std::vector<std::pair<std::string, std::string>>& files);
+
+}  // namespace testing_support

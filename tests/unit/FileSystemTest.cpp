@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include "support/TestSupport.h"
+#include "util/FileSystem.h"
+
+using namespace testing_support;
+
+#define HYOU "\x95\x5C"  // 表: its second byte is a backslash in code page 932
+
+TEST(FileExists, FilesOnlyAndFirstWildcardMatch) {
+    TempFolder dir;
+    WriteFileBytes(dir / "a.txt", "x");
+    MakeDirs(dir / "sub");
+    struct Case { std::string path; bool expected; } cases[] = {
+        {dir / "a.txt", true},
+        {dir / "sub", false},
+        {dir / "missing", false},
+        {dir / "*.txt", true},
+        {dir / "s*", false},  // the first match is a directory
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, FileExists(c.path.c_str())) << c.path;
+}
+
+TEST(CreateDirectoryChain, CreatesEveryLevelInOrder) {
+    TempFolder dir;
+    std::string path = dir / "a\\b\\c";
+    ASSERT_TRUE(CreateDirectoryChain(path.c_str()));
+    EXPECT_TRUE(IsDirectory(dir / "a\\b\\c"));
+    // Nothing changes when everything exists.
+    EXPECT_TRUE(CreateDirectoryChain(path.c_str()));
+    EXPECT_EQ(std::vector<std::string>{"c"}, ListFolder(dir / "a\\b"));
+}
+
+TEST(CreateDirectoryChain, DoubledAndTrailingBackslashes) {
+    TempFolder dir;
+    EXPECT_TRUE(CreateDirectoryChain((dir / "a\\\\b\\\\").c_str()));
+    EXPECT_TRUE(IsDirectory(dir / "a\\b"));
+    EXPECT_TRUE(CreateDirectoryChain(""));
+    EXPECT_TRUE(CreateDirectoryChain("\\\\"));
+}
+
+TEST(CreateDirectoryChain, FileInTheWayStopsAfterTheLevelsBefore) {
+    TempFolder dir;
+    MakeDirs(dir / "a");
+    WriteFileBytes(dir / "a\\b", "file");
+    EXPECT_FALSE(CreateDirectoryChain((dir / "a\\b\\c").c_str()));
+    EXPECT_FALSE(IsDirectory(dir / "a\\b\\c"));
+}
+
+TEST(CreateDirectoryChain, RelativePathFollowsCurrentDirectory) {
+    TempFolder dir;
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, before);
+    SetCurrentDirectoryA(dir.Path().c_str());
+    bool created = CreateDirectoryChain("rel\\sub");
+    SetCurrentDirectoryA(before);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(IsDirectory(dir / "rel\\sub"));
+}
+
+TEST(CreateDirectoryChain, NetworkPrefixIsNeverCreated) {
+    // Wine has no such server: creating below the share fails, but the server and share
+    // themselves are not attempted as directories of the current drive.
+    TempFolder dir;
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, before);
+    SetCurrentDirectoryA(dir.Path().c_str());
+    EXPECT_FALSE(CreateDirectoryChain("\\\\srv\\share\\d"));
+    SetCurrentDirectoryA(before);
+    EXPECT_TRUE(ListFolder(dir.Path()).empty());
+}
+
+TEST(CreateDirectoryChain, DoubleByteNameEndingInBackslashByte) {
+    if (!IsJapaneseCodePage())
+        GTEST_SKIP() << "needs code page 932";
+    TempFolder dir;
+    ASSERT_TRUE(CreateDirectoryChain((dir / HYOU "\\sub").c_str()));
+    EXPECT_TRUE(IsDirectory(dir / HYOU "\\sub"));
+    EXPECT_EQ(std::vector<std::string>{HYOU}, ListFolder(dir.Path()));
+}
+
+TEST(DeleteFolderTree, WithAndWithoutTrailingBackslash) {
+    for (const char* suffix : {"", "\\", "\\\\"}) {
+        TempFolder dir;
+        WriteFileBytes(dir / "x\\y\\z.txt", "z");
+        EXPECT_TRUE(DeleteFolderTree(GetDesktopWindow(), (dir / "x" + suffix).c_str())) << suffix;
+        EXPECT_FALSE(PathExists(dir / "x")) << suffix;
+        EXPECT_TRUE(IsDirectory(dir.Path()));
+    }
+}
+
+TEST(DeleteFolderTree, MissingFolderFails) {
+    TempFolder dir;
+    EXPECT_FALSE(DeleteFolderTree(GetDesktopWindow(), (dir / "missing").c_str()));
+}

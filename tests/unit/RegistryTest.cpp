@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "support/TestSupport.h"
+#include "util/Registry.h"
+
+using namespace testing_support;
+
+static const char kTestKey[] = "Software\\SetupTests\\Registry";
+
+class ReadUserRegStringTest : public ::testing::Test {
+protected:
+    void TearDown() override { DeleteRegTree(HKEY_CURRENT_USER, "Software\\SetupTests"); }
+};
+
+TEST_F(ReadUserRegStringTest, ValueOrDefault) {
+    WriteRegString(HKEY_CURRENT_USER, kTestKey, "Short", "C:\\SendTo");
+    WriteRegString(HKEY_CURRENT_USER, kTestKey, "Limit", std::string(1024, 'x'));
+    WriteRegString(HKEY_CURRENT_USER, kTestKey, "TooLong", std::string(1025, 'x'));
+    struct Case { const char* key; const char* name; std::string expected; } cases[] = {
+        {kTestKey, "Short", "C:\\SendTo"},
+        {kTestKey, "Limit", std::string(1024, 'x')},
+        {kTestKey, "TooLong", "default"},
+        {kTestKey, "Missing", "default"},
+        {"Software\\SetupTests\\NoSuchKey", "Short", "default"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, std::string(ReadUserRegString(c.key, c.name, "default"))) << c.name;
+}
+
+TEST_F(ReadUserRegStringTest, TextEndsAtFirstNul) {
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kTestKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL));
+    const char data[] = "abc\0def";
+    RegSetValueExA(key, "Binary", 0, REG_BINARY, reinterpret_cast<const BYTE*>(data), 7);
+    RegSetValueExA(key, "NoNul", 0, REG_BINARY, reinterpret_cast<const BYTE*>("xyz"), 3);
+    RegCloseKey(key);
+    EXPECT_STREQ("abc", ReadUserRegString(kTestKey, "Binary", ""));
+    EXPECT_STREQ("xyz", ReadUserRegString(kTestKey, "NoNul", ""));
+}
+
+TEST_F(ReadUserRegStringTest, SetRegStringStoresTheNul) {
+    ScopedRegKey key;
+    ASSERT_TRUE(CreateRegKey(HKEY_CURRENT_USER, kTestKey, key));
+    SetRegString(key, "Name", "Mail");
+    SetRegString(key, "Empty", "");
+    key.Close();
+    RegValue name = ReadRegValue(HKEY_CURRENT_USER, kTestKey, "Name");
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), name.type);
+    EXPECT_EQ(SzBytes("Mail"), name.bytes);
+    EXPECT_EQ(std::string(1, '\0'), ReadRegValue(HKEY_CURRENT_USER, kTestKey, "Empty").bytes);
+}

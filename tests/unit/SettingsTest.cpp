@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "app/Settings.h"
+#include "support/TestSupport.h"
+
+using namespace testing_support;
+
+TEST(SettingsFilePath, LastDotOfTheWholePath) {
+    struct Case { const char* exePath; const char* expected; } cases[] = {
+        {"D:\\disk1\\SETUP.EXE", "D:\\disk1\\SETUP.INF"},
+        {"C:\\tmp\\setup.new.exe", "C:\\tmp\\setup.new.INF"},
+        {"C:\\my.dir\\setup", "C:\\my.INF"},
+        {"C:\\nodots\\setup", "INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.expected, SettingsFilePath(c.exePath)) << c.exePath;
+}
+
+static std::vector<std::string> Entries(const CList<CString>& list) {
+    std::vector<std::string> entries;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        entries.push_back(static_cast<const char*>(list.GetNext(pos)));
+    return entries;
+}
+
+class LoadSettingsTest : public ::testing::Test {
+protected:
+    // Loads settingsText as the settings file of <dir>\SETUP.EXE.
+    void Load(const std::string& settingsText) {
+        WriteFileBytes(dir / "SETUP.INF", settingsText);
+        context.ExePath = (dir / "SETUP.EXE").c_str();
+        LoadSettings(app, context);
+    }
+    TempFolder dir;
+    CWinApp app;
+    SetupContext context;
+};
+
+TEST_F(LoadSettingsTest, ReadsEveryKey) {
+    Load("[Settings]\nAppTitle=App\nVender=Pub\nProduct=Mail Client\nSendTo=1\nClient=Mail\nMAPI=mapi.dll\n"
+         "UninstMessage=Bye\n"
+         "[Capabilities]\nDescription=Desc\nFileAssociations=.eml\nUrlAssociations=mailto,news\nProgId=MyMail\n"
+         "[Files]\nFile0=Mail.exe\nFile1=a.exe>bin\\b.exe\n[Group]\nItem0=Mail.exe>Mail Client\nItem1=Readme.txt\n");
+    EXPECT_STREQ((dir / "SETUP.INF").c_str(), app.m_pszProfileName);
+    EXPECT_STREQ("App", context.AppTitle);
+    EXPECT_STREQ("Pub", context.Vender);
+    EXPECT_STREQ("Mail Client", context.Product);
+    EXPECT_STREQ("1", context.SendTo);
+    EXPECT_STREQ("Mail", context.Client);
+    EXPECT_STREQ("mapi.dll", context.MAPI);
+    EXPECT_STREQ("Desc", context.Description);
+    EXPECT_STREQ(".eml", context.FileAssociations);
+    EXPECT_STREQ("mailto,news", context.UrlAssociations);
+    EXPECT_STREQ("MyMail", context.ProgId);
+    EXPECT_EQ((std::vector<std::string>{"Mail.exe", "a.exe>bin\\b.exe"}), Entries(context.FileList));
+    EXPECT_EQ(2, context.FileCount);
+    EXPECT_EQ((std::vector<std::string>{"Mail.exe>Mail Client", "Readme.txt"}), Entries(context.GroupList));
+}
+
+TEST_F(LoadSettingsTest, ProgIdDefaultsToAppTitle) {
+    Load("[Settings]\nAppTitle=App\n[Capabilities]\nDescription=D\n");
+    EXPECT_STREQ("App", context.ProgId);
+}
+
+TEST_F(LoadSettingsTest, EmptyAppTitleReadsNothingElse) {
+    Load("[Settings]\nVender=Pub\nProduct=P\n[Capabilities]\nProgId=X\nUrlAssociations=mailto\n"
+         "[Files]\nFile0=a.exe\n[Group]\nItem0=a.exe\n");
+    EXPECT_STREQ("", context.AppTitle);
+    EXPECT_STREQ("Pub", context.Vender);
+    EXPECT_STREQ("", context.ProgId);
+    EXPECT_STREQ("", context.UrlAssociations);
+    EXPECT_TRUE(context.FileList.IsEmpty());
+    EXPECT_EQ(0, context.FileCount);
+    EXPECT_TRUE(context.GroupList.IsEmpty());
+}
+
+TEST_F(LoadSettingsTest, ListsStopAtTheFirstGap) {
+    struct Case { const char* files; std::vector<std::string> expected; } cases[] = {
+        {"File0=a\nFile2=c\n", {"a"}},
+        {"File1=b\n", {}},
+        {"File0=a\nFile1=\nFile2=c\n", {"a"}},
+        {"File0=a\nFile1=b\nFile2=c\nFile3=d\nFile4=e\nFile5=f\nFile6=g\nFile7=h\nFile8=i\nFile9=j\nFile10=k\n",
+         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}},
+        {"File00=a\n", {}},
+    };
+    for (const auto& c : cases) {
+        SetupContext fresh;
+        fresh.ExePath = (dir / "SETUP.EXE").c_str();
+        WriteFileBytes(dir / "SETUP.INF", std::string("[Settings]\nAppTitle=App\n[Files]\n") + c.files);
+        LoadSettings(app, fresh);
+        EXPECT_EQ(c.expected, Entries(fresh.FileList)) << c.files;
+        EXPECT_EQ(static_cast<int>(c.expected.size()), fresh.FileCount) << c.files;
+    }
+}
+
+TEST_F(LoadSettingsTest, LongValueIsCutTo4095Characters) {
+    Load("[Settings]\nAppTitle=App\nProduct=" + std::string(5000, 'p') + "\n");
+    EXPECT_EQ(4095, context.Product.GetLength());
+}
+
+TEST_F(LoadSettingsTest, MissingFileGivesEmptyValues) {
+    context.ExePath = (dir / "NONE.EXE").c_str();
+    LoadSettings(app, context);
+    EXPECT_STREQ("", context.AppTitle);
+    EXPECT_STREQ((dir / "NONE.INF").c_str(), app.m_pszProfileName);
+}
+
+TEST_F(LoadSettingsTest, EmptyValueReadsEmptyWhateverTheDefault) {
+    Load("[Settings]\nAppTitle=App\nUninstMessage=\n");
+    EXPECT_STREQ("", app.GetProfileString("Settings", "UninstMessage", "default"));
+    EXPECT_STREQ("default", app.GetProfileString("Settings", "Missing", "default"));
+}

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Creates a fresh Wine prefix for one test pass and keeps its wineserver running.
+# Usage: make-prefix.sh PREFIX   (WINEPREFIX, HOME and LANG come from the environment)
+set -eu
+prefix=$1
+[ -n "${WINEPREFIX:-}" ] || export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+WINESERVER=/usr/lib/wine/wineserver
+
+WINEPREFIX="$prefix" $WINESERVER -k 2>/dev/null || true
+rm -rf "$prefix"
+mkdir -p "$prefix" "$HOME"
+/usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+$WINESERVER -w
+
+# The user folders link to $HOME in a new prefix; make them real folders inside the prefix.
+for dir in "$prefix"/drive_c/users/*/; do
+    for link in "$dir"*; do
+        if [ -L "$link" ]; then
+            rm "$link"
+            mkdir -p "$link"
+        fi
+    done
+done
+# Windows has this key; a new prefix does not.
+/usr/lib/wine/wine64 reg add 'HKLM\Software\RegisteredApplications' /f >/dev/null 2>&1
+$WINESERVER -w
+# A persistent server makes every later program start fast.
+$WINESERVER -p </dev/null >/dev/null 2>&1
+echo "prefix ready: $prefix (LANG=${LANG:-})"

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Runs a Windows program of the test build under Wine, in the test run's own prefix.
+# The program's output goes through a file: Wine's helper processes (explorer, services)
+# outlive the program and would hold the test runner's pipe open.
+: "${WINEPREFIX:?the test run sets WINEPREFIX}"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+log=$(mktemp)
+/usr/lib/wine/wine64 "$@" </dev/null >"$log" 2>&1
+status=$?
+cat "$log"
+rm -f "$log"
+exit $status
