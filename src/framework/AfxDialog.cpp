@@ -1,5 +1,6 @@
 #include "AfxDialog.h"
 #include "AfxWinApp.h"
+#include <string.h>
 
 CDialog::CDialog(UINT idTemplate, CWnd* parent)
     : m_nIDTemplate(idTemplate), m_pParentWnd(parent), m_controls(), m_nControls(0) {}
@@ -10,8 +11,23 @@ INT_PTR CDialog::DoModal() {
     CWinApp* app = AfxGetApp();
     if (!owner && app && app->m_pMainWnd && app->m_pMainWnd != this)
         owner = app->m_pMainWnd->m_hWnd;
-    INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner,
-                                       DialogProc, reinterpret_cast<LPARAM>(this));
+    // Run from a copy of the template without WS_VISIBLE: the modal loop shows the dialog
+    // itself, and a dialog that ends while it initialises is then never seen at all.
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(5));
+    HGLOBAL loaded = found ? ::LoadResource(module, found) : NULL;
+    const BYTE* original = static_cast<const BYTE*>(loaded ? ::LockResource(loaded) : NULL);
+    if (!original)
+        return -1;
+    DWORD size = ::SizeofResource(module, found);
+    BYTE* copy = new BYTE[size];
+    memcpy(copy, original, size);
+    bool extended = reinterpret_cast<const WORD*>(copy)[1] == 0xFFFF;
+    DWORD* style = reinterpret_cast<DWORD*>(copy + (extended ? 12 : 0));
+    *style &= ~WS_VISIBLE;
+    INT_PTR result = ::DialogBoxIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner, DialogProc,
+                                               reinterpret_cast<LPARAM>(this));
+    delete[] copy;
     m_hWnd = NULL;
     return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include <commctrl.h>
 #include "AfxWnd.h"
+#include <commctrl.h>
 
 class CProgressCtrl : public CWnd {
 public:

@@ -12,11 +12,13 @@ void RegisterUninstall(const SetupContext& context, const char* targetFolder, co
         return;
     if (!CreateRegKey(parent, context.AppTitle, entry))
         return;
-    CString mainProgram, unused;
-    if (!context.FileList.IsEmpty())
-        SplitFileEntry(context.FileList.GetHead(), mainProgram, unused);
     SetRegString(entry, "DisplayName", context.Product);
-    SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + mainProgram + "\",0");
+    // Without files there is no program whose icon could be shown.
+    if (!context.FileList.IsEmpty()) {
+        CString mainProgram, unused;
+        SplitFileEntry(context.FileList.GetHead(), mainProgram, unused);
+        SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + mainProgram + "\",0");
+    }
     SetRegString(entry, "Publisher", context.Vender);
     SetRegString(entry, "UninstallString", CString(targetFolder) + PathFileName(context.ExePath) + " u");
 }

@@ -85,7 +85,7 @@ TEST_F(StartupTest, WithoutSettingsNothingIsShownEvenForUninstall) {
         bool sawWindow = true;
         DWORD code = 0;
         ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code)) << c.arguments;
-        EXPECT_FALSE(sawWindow) << c.arguments;
+        EXPECT_FALSE(sawWindow) << c.arguments << " " << process.FirstVisibleWindow();
         EXPECT_EQ(1u, code) << c.arguments;
     }
 }

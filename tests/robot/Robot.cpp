@@ -91,10 +91,14 @@ bool Process::WaitForExit(DWORD* exitCode, DWORD timeoutMs) {
 
 bool Process::WatchUntilExit(bool* sawVisibleWindow, DWORD* exitCode, DWORD timeoutMs) {
     *sawVisibleWindow = false;
+    m_firstVisible.clear();
     bool ended = WaitFor(
         [&] {
-            if (!Windows(true).empty())
+            std::vector<HWND> visible = Windows(true);
+            if (!visible.empty() && !*sawVisibleWindow) {
                 *sawVisibleWindow = true;
+                m_firstVisible = WindowClass(visible[0]) + " \"" + WindowText(visible[0]) + "\"";
+            }
             return !Running();
         },
         timeoutMs);
@@ -215,6 +219,14 @@ void SetChecked(HWND dialog, int id, bool checked) {
 }
 
 bool IsVisible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != 0; }
+
+HWND FocusedWindow(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info))
+        return NULL;
+    return info.hwndFocus;
+}
 
 void Press(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));

@@ -34,11 +34,14 @@ public:
     bool WaitForExit(DWORD* exitCode, DWORD timeoutMs = kDefaultWait);
     // Watches until the process ends: was any of its windows ever visible?
     bool WatchUntilExit(bool* sawVisibleWindow, DWORD* exitCode, DWORD timeoutMs = kDefaultWait);
+    // Class and caption of the first visible window WatchUntilExit saw, for failure messages.
+    const std::string& FirstVisibleWindow() const { return m_firstVisible; }
     void Kill();
 
 private:
     bool Launch(const char* applicationName, std::string commandLine, const std::string& workDir);
     PROCESS_INFORMATION m_info = {};
+    std::string m_firstVisible;
 };
 
 struct MessageBoxInfo {
@@ -63,6 +66,8 @@ void SetControlText(HWND dialog, int id, const std::string& text);
 bool IsChecked(HWND dialog, int id);
 void SetChecked(HWND dialog, int id, bool checked);
 bool IsVisible(HWND dialog, int id);
+// The window that has the keyboard focus in the thread of window (another process's too).
+HWND FocusedWindow(HWND window);
 // Clicks a button without waiting for its handler, which may run a long time or open boxes.
 void Press(HWND dialog, int id);
 // Waits until a window is gone or hidden.
