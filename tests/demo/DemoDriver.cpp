@@ -46,6 +46,7 @@ static int Uninstall(const std::string& appTitle) {
     }
     printf("confirmation: %s\n", robot::ReadMessageBox(box).text.c_str());
     robot::Press(box, IDOK);
+    robot::WaitUntilGone(box);
     box = NULL;
     robot::WaitFor([&] {
         for (HWND window : process.Windows())
