@@ -6,6 +6,7 @@
 #include "../uninstall/Uninstall.h"
 #include "../util/Text.h"
 #include "CommandLine.h"
+#include "DllSearch.h"
 #include "ExitCode.h"
 #include "InstallFolder.h"
 #include "Settings.h"
@@ -14,6 +15,7 @@ BOOL CSetupApp::InitInstance() {
     SetupContext& context = TheSetupContext();
     context.OsVersion.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
     ::GetVersionExA(&context.OsVersion);
+    RestrictDllSearchToSystem(context.OsVersion);
     char path[MAX_PATH] = "";
     ::GetModuleFileNameA(NULL, path, MAX_PATH);
     context.ExePath = path;

@@ -1,8 +1,35 @@
 #include "RegisterUninstall.h"
+#include "../app/Settings.h"
 #include "../util/Registry.h"
+#include "../util/SafePath.h"
 #include "../util/Text.h"
 
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+static ULONGLONG FileSize(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+DWORD InstalledSizeKB(const SetupContext& context, const char* targetFolder) {
+    ULONGLONG bytes = FileSize(CString(targetFolder) + PathFileName(SettingsFilePath(context.ExePath))) +
+                      FileSize(CString(targetFolder) + PathFileName(context.ExePath));
+    for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
+        CString source, target;
+        SplitFileEntry(context.FileList.GetNext(pos), source, target);
+        // Settings-type files land under their source name.
+        const CString& installed = HasExtension(source, ".ini") || HasExtension(source, ".kwd") ? source : target;
+        if (IsContainedRelativePath(source) && IsContainedRelativePath(installed))
+            bytes += FileSize(CString(targetFolder) + installed);
+    }
+    return static_cast<DWORD>((bytes + 1023) / 1024);
+}
+
+static void SetRegDword(HKEY key, const char* name, DWORD value) {
+    ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+}
 
 void RegisterUninstall(const SetupContext& context, const char* targetFolder, const char* uninstallMessage) {
     if (!uninstallMessage[0])
@@ -21,4 +48,10 @@ void RegisterUninstall(const SetupContext& context, const char* targetFolder, co
     }
     SetRegString(entry, "Publisher", context.Vender);
     SetRegString(entry, "UninstallString", CString(targetFolder) + PathFileName(context.ExePath) + " u");
+    // What the list of installed programs shows besides, and no Change or Repair that
+    // would only start the uninstall.
+    SetRegString(entry, "InstallLocation", targetFolder);
+    SetRegDword(entry, "EstimatedSize", InstalledSizeKB(context, targetFolder));
+    SetRegDword(entry, "NoModify", 1);
+    SetRegDword(entry, "NoRepair", 1);
 }

@@ -42,6 +42,37 @@ TEST_F(RegisterUninstallTest, FourValuesByteForByte) {
     EXPECT_EQ(25u, Value("UninstallString").bytes.size());
 }
 
+std::string DwordBytes(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
+
+TEST_F(RegisterUninstallTest, ListOfProgramsValues) {
+    TempFolder target{"size"};
+    // Mail.exe>Other.exe and Data.bin installed 5000 + 2000 bytes, the settings file 100 and
+    // the program 1: 7101 bytes, 7 KB rounded up. Mail.exe in the folder is not one of them.
+    WriteFileBytes(target / "Mail.exe", std::string(1000, 'm'));
+    WriteFileBytes(target / "Other.exe", std::string(5000, 'o'));
+    WriteFileBytes(target / "Data.bin", std::string(2000, 'd'));
+    WriteFileBytes(target / "SETUP.INF", std::string(100, 's'));
+    WriteFileBytes(target / "SETUP.EXE", "x");
+    context.FileList.AddTail("Data.bin");
+    RegisterUninstall(context, target.Path().c_str(), "Bye");
+    struct Case { const char* name; DWORD type; std::string bytes; } cases[] = {
+        {"InstallLocation", REG_SZ, SzBytes(target.Path())},
+        {"EstimatedSize", REG_DWORD, DwordBytes(7)},
+        {"NoModify", REG_DWORD, DwordBytes(1)},
+        {"NoRepair", REG_DWORD, DwordBytes(1)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.type, Value(c.name).type) << c.name;
+        EXPECT_EQ(c.bytes, Value(c.name).bytes) << c.name;
+    }
+}
+
+TEST_F(RegisterUninstallTest, NoValuesWithoutMessage) {
+    RegisterUninstall(context, "C:\\Apps\\Mail\\", "");
+    EXPECT_FALSE(Value("InstallLocation").exists);
+    EXPECT_FALSE(Value("EstimatedSize").exists);
+}
+
 TEST_F(RegisterUninstallTest, NoEntryWithoutMessage) {
     RegisterUninstall(context, "C:\\Apps\\Mail\\", "");
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
