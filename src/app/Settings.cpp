@@ -1,16 +1,18 @@
 #include "Settings.h"
 #include <stdio.h>
 #include "../util/Text.h"
+#include "ProfileSection.h"
 
 CString SettingsFilePath(const char* exePath) { return UpToLast(exePath, '.') + "INF"; }
 
 // Reads "<word>0", "<word>1", ... until the first missing or empty key.
 static int ReadList(CWinApp& app, const char* section, const char* word, CList<CString>& list) {
+    ProfileSection values(app, section);
     int count = 0;
     for (;;) {
         char key[32];
         sprintf(key, "%s%d", word, count);
-        CString value = app.GetProfileString(section, key, "");
+        CString value = values.Get(key);
         if (value.IsEmpty())
             return count;
         list.AddTail(value);

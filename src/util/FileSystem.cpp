@@ -27,6 +27,10 @@ static bool NextComponent(const char*& p, CString& out) {
 }
 
 bool CreateDirectoryChain(const char* path) {
+    // Every directory along an existing one exists: nothing to create.
+    DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && path[0])
+        return true;
     CString copy(path, lstrlenA(path) < MAX_PATH ? lstrlenA(path) : MAX_PATH);
     const char* p = copy;
     CString built;

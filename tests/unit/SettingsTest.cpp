@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "app/ProfileSection.h"
 #include "app/Settings.h"
 #include "support/TestSupport.h"
 
@@ -110,4 +111,24 @@ TEST_F(LoadSettingsTest, EmptyValueReadsEmptyWhateverTheDefault) {
     Load("[Settings]\nAppTitle=App\nUninstMessage=\n");
     EXPECT_STREQ("", app.GetProfileString("Settings", "UninstMessage", "default"));
     EXPECT_STREQ("default", app.GetProfileString("Settings", "Missing", "default"));
+}
+
+TEST_F(LoadSettingsTest, SectionReaderGivesWhatTheProfileReaderGives) {
+    const char* lines[] = {
+        "File0=plain", "file1 = spaced ", "FILE2=\"quoted\"", "File3='single'", "File4=\"open", "File5=\"\"",
+        "File6=a=b", "File7=", "File8", "File9=first", "File9=second", "  File10=indented", "File11=tab\there",
+        "File12=x\"", "File13=\"mixed'", "File14=\"", "File15= \" spaced quotes \" ",
+    };
+    std::string text = "[Settings]\nAppTitle=App\n[Files]\n";
+    for (const char* line : lines)
+        text += std::string(line) + "\n";
+    text += "File16=" + std::string(5000, 'v') + "\n";
+    Load(text);
+    ProfileSection section(app, "Files");
+    for (int i = 0; i <= 18; ++i) {
+        std::string key = "File" + std::to_string(i);
+        EXPECT_EQ(std::string(app.GetProfileString("Files", key.c_str(), "")), std::string(section.Get(key.c_str())))
+            << key;
+    }
+    EXPECT_STREQ("", ProfileSection(app, "NoSuchSection").Get("File0"));
 }
