@@ -1,0 +1,1 @@
+setup_test(chooser_dirlist chooser/DirListTest.cpp JAPANESE)
