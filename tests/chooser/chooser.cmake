@@ -1,1 +1,2 @@
 setup_test(chooser_dirlist chooser/DirListTest.cpp JAPANESE)
+setup_test(chooser_browse chooser/BrowseTest.cpp chooser/ChooserDriver.cpp)

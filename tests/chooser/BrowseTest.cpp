@@ -1,0 +1,191 @@
+// Browse on the setup dialog and the folder chooser, driven from outside in the real setup.exe.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include "chooser/ChooserDriver.h"
+#include "robot/Robot.h"
+#include "support/TestSupport.h"
+
+using namespace testing_support;
+using namespace chooser;
+
+namespace {
+
+const char kSettings[] = "[Settings]\nAppTitle=ChooserTestApp\nVender=Pub\nProduct=Chooser Test\n";
+
+std::string WithoutBackslash(std::string path) {
+    if (path.size() > 3 && path.back() == '\\')
+        path.pop_back();
+    return path;
+}
+
+class BrowseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(process.Start(app.setupExe, "", app.folder));
+        setup = process.WaitForDialog(SetupCaption());
+        ASSERT_NE(nullptr, setup);
+        MakeDirs(temp / "alpha\\inner");
+        MakeDirs(temp / "Beta");
+    }
+    void TearDown() override {
+        if (setup && IsWindow(setup)) {
+            robot::Press(setup, IDCANCEL);
+            DWORD code = 0;
+            process.WaitForExit(&code);
+        }
+    }
+    // Presses Browse and returns the chooser, or NULL.
+    HWND Browse() {
+        robot::Press(setup, kBrowse);
+        HWND dialog = process.WaitForDialog(ChooserCaption());
+        EXPECT_NE(nullptr, dialog);
+        return dialog;
+    }
+    // Ends the chooser and waits until the setup dialog took over its result.
+    void WaitClosed(HWND dialog) {
+        EXPECT_TRUE(robot::WaitUntilGone(dialog));
+    }
+    // The setup dialog takes the chooser's result after the chooser's window has gone.
+    void ExpectFolderText(const std::string& expected) {
+        EXPECT_TRUE(robot::WaitFor([&] { return FolderText() == expected; }, 5000)) << FolderText();
+    }
+    std::string FolderText() { return robot::ControlText(setup, kFolderEdit); }
+    // Double-clicks the line with text and waits for the edit box to show expected.
+    void Enter(HWND dialog, const std::string& line, const std::string& expected) {
+        int index = FindLine(dialog, line);
+        ASSERT_GE(index, 0) << line;
+        DoubleClickLine(dialog, index);
+        EXPECT_TRUE(WaitForDirText(dialog, expected)) << robot::ControlText(dialog, kDirEdit);
+    }
+    // From anywhere on C: down into the temp folder.
+    void GoToTemp(HWND dialog) {
+        DoubleClickLine(dialog, 0);
+        ASSERT_TRUE(WaitForDirText(dialog, "C:\\"));
+        Enter(dialog, "tests", "C:\\tests");
+        Enter(dialog, tempName, tempDir);
+    }
+
+    TempFolder dir{"browse"};
+    FixtureApp app = MakeFixtureApp(dir / "App", kSettings, {});
+    TempFolder temp{"chooser"};
+    std::string tempDir = WithoutBackslash(temp.Path());
+    std::string tempName = tempDir.substr(9);
+    std::string start = WithoutBackslash(SpecialFolder(CSIDL_PROGRAM_FILES));
+    std::string proposed = SpecialFolder(CSIDL_PROGRAM_FILES) + "Pub\\ChooserTestApp\\";
+    robot::Process process;
+    HWND setup = NULL;
+};
+
+TEST_F(BrowseTest, OpensAtTheCurrentFolderAndEnterClosesOnIt) {
+    HWND dialog = Browse();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(start, robot::ControlText(dialog, kDirEdit));
+    std::vector<std::string> lines = ListLines(dialog);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ("C:\\", lines[0]);
+    EXPECT_EQ(start.substr(3), lines[1]);
+    EXPECT_EQ(1, ListSelection(dialog));
+    std::vector<std::string> drives = DriveItems(dialog);
+    int drive = DriveSelection(dialog);
+    ASSERT_GE(drive, 0);
+    EXPECT_EQ("C:", drives[drive].substr(0, 2));
+    EXPECT_EQ(robot::Control(dialog, kDirList), FocusOf(dialog));
+    EXPECT_FALSE(IsWindowEnabled(setup));
+
+    PressEnter(dialog);
+    WaitClosed(dialog);
+    EXPECT_TRUE(IsWindowEnabled(setup));
+    ExpectFolderText(proposed);
+}
+
+TEST_F(BrowseTest, DoubleClicksAndEnterNavigate) {
+    HWND dialog = Browse();
+    ASSERT_NE(nullptr, dialog);
+    robot::SetControlText(dialog, kDirEdit, "C:\\typed then discarded");
+    GoToTemp(dialog);
+    std::vector<std::string> expected = {"C:\\", "tests", tempName, "alpha", "Beta"};
+    EXPECT_EQ(expected, ListLines(dialog));
+    EXPECT_EQ(2, ListSelection(dialog));
+
+    Enter(dialog, "alpha", tempDir + "\\alpha");
+    EXPECT_EQ((std::vector<std::string>{"C:\\", "tests", tempName, "alpha", "inner"}), ListLines(dialog));
+    EXPECT_EQ(3, ListSelection(dialog));
+    // The current folder's line changes nothing; an ancestor's goes up.
+    Enter(dialog, "alpha", tempDir + "\\alpha");
+    Enter(dialog, "tests", "C:\\tests");
+    Enter(dialog, tempName, tempDir);
+
+    // Enter on a subfolder opens it and keeps the chooser open.
+    SendMessageA(robot::Control(dialog, kDirList), LB_SETCURSEL, 4, 0);  // Beta
+    PressEnter(dialog);
+    ASSERT_TRUE(WaitForDirText(dialog, tempDir + "\\Beta"));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(3, ListSelection(dialog));
+    // Enter on the current folder's line closes it with that folder.
+    PressEnter(dialog);
+    WaitClosed(dialog);
+    ExpectFolderText(tempDir + "\\Beta\\");
+
+    // The next Browse opens where the last one ended; the root line goes to the drive root.
+    dialog = Browse();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(tempDir + "\\Beta", robot::ControlText(dialog, kDirEdit));
+    DoubleClickLine(dialog, 0);
+    ASSERT_TRUE(WaitForDirText(dialog, "C:\\"));
+    EXPECT_EQ(0, ListSelection(dialog));
+    PressEnter(dialog);
+    WaitClosed(dialog);
+    ExpectFolderText("C:\\");
+}
+
+TEST_F(BrowseTest, OkReturnsTheTypedTextUnlessItIsTheStartFolder) {
+    struct Case { std::string typed; std::string folderAfter; } cases[] = {
+        {"C:\\No Such\\Folder", "C:\\No Such\\Folder\\"},
+        {"D:\\Apps\\", "D:\\Apps\\"},
+        {"c:\\PROGRAM FILES", "D:\\Apps\\"},          // the start folder in another case
+        {"C:\\Program Files\\", "D:\\Apps\\"},        // the start folder with a backslash
+    };
+    for (const Case& c : cases) {
+        HWND dialog = Browse();
+        ASSERT_NE(nullptr, dialog);
+        robot::SetControlText(dialog, kDirEdit, c.typed);
+        FocusControl(dialog, IDOK);
+        robot::Press(dialog, IDOK);
+        WaitClosed(dialog);
+        ExpectFolderText(c.folderAfter);
+    }
+}
+
+TEST_F(BrowseTest, CancelKeepsTypedTextAndBoxesButNotTheFolder) {
+    robot::SetControlText(setup, kFolderEdit, "C:\\Typed");
+    robot::SetChecked(setup, 1005, false);
+    robot::SetChecked(setup, 1006, true);
+    HWND dialog = Browse();
+    ASSERT_NE(nullptr, dialog);
+    GoToTemp(dialog);
+    Enter(dialog, "alpha", tempDir + "\\alpha");
+    robot::Press(dialog, IDCANCEL);
+    WaitClosed(dialog);
+    ExpectFolderText("C:\\Typed\\");
+    EXPECT_FALSE(robot::IsChecked(setup, 1005));
+    EXPECT_TRUE(robot::IsChecked(setup, 1006));
+
+    // The chooser left the process in alpha: the next Browse opens there, and closing on it
+    // keeps the text.
+    dialog = Browse();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(tempDir + "\\alpha", robot::ControlText(dialog, kDirEdit));
+    EXPECT_EQ(3, ListSelection(dialog));
+    PressEnter(dialog);
+    WaitClosed(dialog);
+    ExpectFolderText("C:\\Typed\\");
+
+    robot::SetControlText(setup, kFolderEdit, "");
+    dialog = Browse();
+    ASSERT_NE(nullptr, dialog);
+    robot::Press(dialog, IDCANCEL);
+    WaitClosed(dialog);
+    ExpectFolderText("\\");
+}
+
+}  // namespace
