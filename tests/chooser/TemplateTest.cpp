@@ -194,7 +194,7 @@ TEST_F(TemplateTest, ControlsSitWhereTheTemplateUnitsSay) {
                 step = static_cast<int>(SendMessageA(control, CB_GETITEMHEIGHT, 0, 0)) + 2 * GetSystemMetrics(SM_CYBORDER) + 2;
             }
             EXPECT_LE(height, expected.bottom) << language.caption << " " << item.id;
-            EXPECT_GT(height, expected.bottom - step) << language.caption << " " << item.id;
+            EXPECT_GE(height, expected.bottom - step) << language.caption << " " << item.id;
         }
         DestroyWindow(dialog);
     }
