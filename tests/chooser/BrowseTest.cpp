@@ -189,3 +189,53 @@ TEST_F(BrowseTest, CancelKeepsTypedTextAndBoxesButNotTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Folder pictures and indents as they show on screen, and the highlight only while focused.
+TEST_F(BrowseTest, ListDrawsPicturesByLevelAndHighlightsOnlyWithFocus) {
+    Image strip = LoadStrip("folders.bmp");
+    ASSERT_EQ(48, strip.width);
+    HWND dialog = Browse();
+    ASSERT_NE(nullptr, dialog);
+    GoToTemp(dialog);
+    Enter(dialog, "alpha", tempDir + "\\alpha");  // lines C:\, tests, temp, alpha, inner
+    HWND list = robot::Control(dialog, kDirList);
+    int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT client;
+    GetClientRect(list, &client);
+    COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+
+    struct Line { int cell; int left; } expected[] = {{0, 2}, {0, 6}, {0, 10}, {16, 14}, {32, 18}};
+    // Four lines fit: the list shows them from line top on.
+    for (int top : {0, 1}) {
+        SendMessageA(list, LB_SETTOPINDEX, top, 0);
+        Image shown;
+        // Scrolling moves the old lines first and paints the new one afterwards.
+        robot::WaitFor([&] {
+            shown = GrabScreen(list, client);
+            int left = 0;
+            return FindPicture(shown, (3 - top) * height, strip, &left) == 16 &&
+                   FindPicture(shown, 3 * height, strip, &left) == expected[top + 3].cell;
+        }, 5000);
+        for (int i = top; i < top + 4; ++i) {
+            int left = -1;
+            int cell = FindPicture(shown, (i - top) * height, strip, &left);
+            EXPECT_EQ(expected[i].cell, cell) << "line " << i;
+            EXPECT_EQ(expected[i].left, left) << "line " << i;
+            EXPECT_EQ(i == 3, RowsShow(shown, (i - top) * height, height, highlight)) << "line " << i;
+        }
+    }
+
+    // Without the focus the current line looks like the others; with it back, highlighted again.
+    FocusControl(dialog, kDirEdit);
+    EXPECT_TRUE(robot::WaitFor([&] { return !RowsShow(GrabScreen(list, client), 2 * height, height, highlight); }));
+    int left = -1;
+    EXPECT_EQ(16, FindPicture(GrabScreen(list, client), 2 * height, strip, &left));
+    FocusControl(dialog, kDirList);
+    EXPECT_TRUE(robot::WaitFor([&] { return RowsShow(GrabScreen(list, client), 2 * height, height, highlight); }));
+    robot::Press(dialog, IDCANCEL);
+    WaitClosed(dialog);
+}
+
+}  // namespace

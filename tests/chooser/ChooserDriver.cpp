@@ -87,7 +87,21 @@ bool WaitForDirText(HWND dialog, const std::string& text) {
     return robot::WaitFor([&] { return robot::ControlText(dialog, kDirEdit) == text; });
 }
 
-std::vector<COLORREF> GrabClient(HWND window, const RECT& rect) {
+namespace {
+
+Image Read(HDC dc, int left, int top, int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.pixels.push_back(GetPixel(dc, left + x, top + y));
+    return image;
+}
+
+}  // namespace
+
+Image GrabScreen(HWND window, const RECT& rect) {
     POINT origin = {rect.left, rect.top};
     ClientToScreen(window, &origin);
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
@@ -96,15 +110,52 @@ std::vector<COLORREF> GrabClient(HWND window, const RECT& rect) {
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(GetPixel(memory, x, y));
+    Image image = Read(memory, 0, 0, width, height);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(NULL, screen);
-    return pixels;
+    return image;
+}
+
+Image LoadStrip(const char* name) {
+    std::string path = testing_support::DosPath(testing_support::Env("TEST_SOURCE_DIR") + "/../src/res/" + name);
+    HBITMAP strip = static_cast<HBITMAP>(LoadImageA(NULL, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                    LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    BITMAP info = {};
+    GetObjectA(strip, sizeof(info), &info);
+    HDC memory = CreateCompatibleDC(NULL);
+    HGDIOBJ old = SelectObject(memory, strip);
+    Image image = Read(memory, 0, 0, info.bmWidth, info.bmHeight);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(strip);
+    return image;
+}
+
+int FindPicture(const Image& shown, int top, const Image& strip, int* left) {
+    for (int x = 0; x + 16 <= shown.width && x <= 48; ++x) {
+        for (int cell = 0; cell + 16 <= strip.width; cell += 16) {
+            bool match = true;
+            for (int py = 0; py < 16 && match; ++py)
+                for (int px = 0; px < 16 && match; ++px)
+                    if (strip.At(cell + px, 16 + py) == RGB(0, 0, 0) && top + py < shown.height)
+                        match = shown.At(x + px, top + py) == strip.At(cell + px, py);
+            if (match) {
+                *left = x;
+                return cell;
+            }
+        }
+    }
+    return -1;
+}
+
+bool RowsShow(const Image& shown, int top, int height, COLORREF colour) {
+    for (int y = top; y < top + height && y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            if (shown.At(x, y) == colour)
+                return true;
+    return false;
 }
 
 }  // namespace chooser

@@ -37,7 +37,25 @@ void ChooseDrive(HWND dialog, int index);
 // Waits until the chooser's edit box shows text.
 bool WaitForDirText(HWND dialog, const std::string& text);
 
-// Screen pixels of a rectangle in client coordinates of window, row by row.
-std::vector<COLORREF> GrabClient(HWND window, const RECT& rect);
+}  // namespace chooser
+
+namespace chooser {
+
+// Pixels of a rectangle, row by row.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[y * width + x]; }
+};
+// What a window shows on screen in a rectangle of its client area.
+Image GrabScreen(HWND window, const RECT& clientRect);
+// One of our picture strips (src/res/NAME), as drawn into a 24-bit bitmap.
+Image LoadStrip(const char* name);
+// Which cell of strip (its x: 0, 16, ...) shows at row top of shown, with its left edge in
+// *left; -1 if none. Only the cells' opaque pixels (black in the mask) are compared.
+int FindPicture(const Image& shown, int top, const Image& strip, int* left);
+// Whether any pixel of a band of rows shows colour.
+bool RowsShow(const Image& shown, int top, int height, COLORREF colour);
 
 }  // namespace chooser
