@@ -103,7 +103,8 @@ Image Read(HDC dc, int left, int top, int width, int height) {
 
 Image GrabScreen(HWND window, const RECT& rect) {
     POINT origin = {rect.left, rect.top};
-    ClientToScreen(window, &origin);
+    if (window)
+        ClientToScreen(window, &origin);
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
     HDC screen = GetDC(NULL);
     HDC memory = CreateCompatibleDC(screen);

@@ -48,7 +48,7 @@ struct Image {
     std::vector<COLORREF> pixels;
     COLORREF At(int x, int y) const { return pixels[y * width + x]; }
 };
-// What a window shows on screen in a rectangle of its client area.
+// What a window shows on screen in a rectangle of its client area (of the screen for NULL).
 Image GrabScreen(HWND window, const RECT& clientRect);
 // One of our picture strips (src/res/NAME), as drawn into a 24-bit bitmap.
 Image LoadStrip(const char* name);

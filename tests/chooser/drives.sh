@@ -1,6 +1,7 @@
 #!/bin/sh
-# Gives the test prefix a floppy A: (label BOOT), a CD-ROM D: (MYCD), a network drive N: (DATA)
-# and a floppy M: whose folder does not exist (no medium); "clean" takes them away again.
+# Gives the test prefix a floppy A: (label BOOT), a CD-ROM D: (MYCD), a network drive N: (DATA),
+# a RAM disk R: (RAM) and a floppy M: whose folder does not exist (no medium); "clean" takes
+# them away again.
 # Usage: drives.sh setup|clean   (WINEPREFIX from the environment)
 set -u
 : "${WINEPREFIX:?}"
@@ -20,7 +21,7 @@ restart() {
 
 case "${1:-}" in
 setup)
-    for spec in a:floppy:BOOT d:cdrom:MYCD n:network:DATA; do
+    for spec in a:floppy:BOOT d:cdrom:MYCD n:network:DATA r:ramdisk:RAM; do
         drive=${spec%%:*}
         rest=${spec#*:}
         type=${rest%%:*}
@@ -35,7 +36,7 @@ setup)
     restart
     ;;
 clean)
-    for drive in a d n m; do
+    for drive in a d n m r; do
         rm -f "$devices/$drive:"
         $WINE reg delete "$key" /v "$drive:" /f >/dev/null 2>&1
     done
