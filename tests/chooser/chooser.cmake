@@ -11,3 +11,9 @@ set_tests_properties(chooser_drives_clean PROPERTIES FIXTURES_CLEANUP chooser_dr
     ENVIRONMENT "${WINE_ENV_en}")
 setup_test(chooser_drives chooser/DrivesTest.cpp chooser/ChooserDriver.cpp)
 set_tests_properties(chooser_drives_en PROPERTIES FIXTURES_REQUIRED "wine_en;chooser_drives")
+
+# The fill benchmark is built with the tests but run by hand: tests/chooser/bench.sh
+add_executable(chooser_bench chooser/FillBench.cpp)
+target_link_libraries(chooser_bench PRIVATE testsupport)
+target_link_options(chooser_bench PRIVATE -static)
+target_compile_options(chooser_bench PRIVATE -Wall -Wextra -Werror)
