@@ -4,6 +4,7 @@
 #include "chooser/ChooserDriver.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "util/Text.h"
 
 using namespace testing_support;
 using namespace chooser;
@@ -236,6 +237,30 @@ TEST_F(BrowseTest, ListDrawsPicturesByLevelAndHighlightsOnlyWithFocus) {
     EXPECT_TRUE(robot::WaitFor([&] { return RowsShow(GrabScreen(list, client), 2 * height, height, highlight); }));
     robot::Press(dialog, IDCANCEL);
     WaitClosed(dialog);
+}
+
+}  // namespace
+
+namespace {
+
+// A double-byte name whose second byte is a backslash stays one line and one path piece.
+TEST_F(BrowseTest, DoubleByteNamesWithBackslashTrailByte) {
+    if (!IsJapaneseCodePage())
+        GTEST_SKIP() << "needs code page 932";
+    const std::string hyou = "\x95\x5C";  // 表
+    MakeDirs(temp / (hyou + "\\" + hyou + "x"));
+    HWND dialog = Browse();
+    ASSERT_NE(nullptr, dialog);
+    GoToTemp(dialog);
+    Enter(dialog, hyou, tempDir + "\\" + hyou);
+    Enter(dialog, hyou + "x", tempDir + "\\" + hyou + "\\" + hyou + "x");
+    EXPECT_EQ((std::vector<std::string>{"C:\\", "tests", tempName, hyou, hyou + "x"}), ListLines(dialog));
+    EXPECT_EQ(4, ListSelection(dialog));
+    Enter(dialog, hyou, tempDir + "\\" + hyou);
+    PressEnter(dialog);
+    WaitClosed(dialog);
+    // Whether a trail byte 0x5C counts as the trailing backslash is the helper's rule.
+    ExpectFolderText(static_cast<const char*>(EnsureTrailingBackslash((tempDir + "\\" + hyou).c_str())));
 }
 
 }  // namespace

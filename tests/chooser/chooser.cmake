@@ -1,5 +1,5 @@
 setup_test(chooser_dirlist chooser/DirListTest.cpp JAPANESE)
-setup_test(chooser_browse chooser/BrowseTest.cpp chooser/ChooserDriver.cpp)
+setup_test(chooser_browse chooser/BrowseTest.cpp chooser/ChooserDriver.cpp JAPANESE)
 setup_test(chooser_template chooser/TemplateTest.cpp JAPANESE)
 
 # Drives of every type for the drive list, made before and taken away after its test.
