@@ -12,6 +12,7 @@
 #include "../res/resource.h"
 #include "../util/FileSystem.h"
 #include "../util/Text.h"
+#include "ChgDir.h"
 
 const CDialog::CommandEntry CSetupDlg::s_commands[] = {
     {BN_CLICKED, IDC_BROWSE, static_cast<CommandHandler>(&CSetupDlg::OnBrowse)},
@@ -139,4 +140,17 @@ void CSetupDlg::ProgramCopyFailed(const char* sourcePart, DWORD error) {
     AfxMessageBox(text, MB_OK);
 }
 
-void CSetupDlg::OnBrowse() {}
+void CSetupDlg::OnBrowse() {
+    char before[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(MAX_PATH, before);
+    UpdateData(TRUE);  // a typed folder and changed boxes survive the chooser
+    CChgDir chooser;
+    if (chooser.DoModal() == IDOK) {
+        // Closing on the folder where it opened keeps the folder text.
+        const CString& chosen = chooser.m_strDir;
+        if (chosen.CompareNoCase(before) != 0 && chosen.CompareNoCase(CString(before) + "\\") != 0)
+            m_strInstallDir = chosen;
+    }
+    m_strInstallDir = EnsureTrailingBackslash(m_strInstallDir);
+    UpdateData(FALSE);
+}

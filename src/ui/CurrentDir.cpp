@@ -1,0 +1,36 @@
+#include "CurrentDir.h"
+
+CString GetCurrentDir() {
+    CString dir;
+    DWORD needed = ::GetCurrentDirectoryA(0, NULL);
+    if (needed == 0)
+        return dir;
+    DWORD length = ::GetCurrentDirectoryA(needed, dir.GetBuffer(static_cast<int>(needed)));
+    dir.ReleaseBuffer(length < needed ? static_cast<int>(length) : 0);
+    return dir;
+}
+
+bool ChangeDirectory(const char* path) {
+    if (!::SetCurrentDirectoryA(path))
+        return false;
+    CString dir = GetCurrentDir();
+    if (dir.GetLength() >= 2 && dir[1] == ':') {
+        char letter = dir[0];
+        if (letter >= 'a' && letter <= 'z')
+            letter -= 'a' - 'A';
+        char name[4] = {'=', letter, ':', '\0'};
+        ::SetEnvironmentVariableA(name, dir);
+    }
+    return true;
+}
+
+int ChangeDrive(int drive) {
+    if (drive < 1 || drive > 26)
+        return -1;
+    char spec[3] = {static_cast<char>('A' + drive - 1), ':', '\0'};
+    if (!::SetCurrentDirectoryA(spec))
+        return -1;
+    // Going back to a drive's directory also makes it that drive's remembered one.
+    ChangeDirectory(".");
+    return 0;
+}

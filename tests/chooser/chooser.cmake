@@ -1,0 +1,19 @@
+setup_test(chooser_dirlist chooser/DirListTest.cpp JAPANESE)
+setup_test(chooser_browse chooser/BrowseTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+setup_test(chooser_template chooser/TemplateTest.cpp JAPANESE)
+
+# Drives of every type for the drive list, made before and taken away after its test.
+add_test(NAME chooser_drives_setup COMMAND ${CMAKE_CURRENT_LIST_DIR}/drives.sh setup)
+add_test(NAME chooser_drives_clean COMMAND ${CMAKE_CURRENT_LIST_DIR}/drives.sh clean)
+set_tests_properties(chooser_drives_setup PROPERTIES FIXTURES_SETUP chooser_drives FIXTURES_REQUIRED wine_en
+    ENVIRONMENT "${WINE_ENV_en}")
+set_tests_properties(chooser_drives_clean PROPERTIES FIXTURES_CLEANUP chooser_drives FIXTURES_REQUIRED wine_en
+    ENVIRONMENT "${WINE_ENV_en}")
+setup_test(chooser_drives chooser/DrivesTest.cpp chooser/ChooserDriver.cpp)
+set_tests_properties(chooser_drives_en PROPERTIES FIXTURES_REQUIRED "wine_en;chooser_drives")
+
+# The fill benchmark is built with the tests but run by hand: tests/chooser/bench.sh
+add_executable(chooser_bench chooser/FillBench.cpp)
+target_link_libraries(chooser_bench PRIVATE testsupport)
+target_link_options(chooser_bench PRIVATE -static)
+target_compile_options(chooser_bench PRIVATE -Wall -Wextra -Werror)

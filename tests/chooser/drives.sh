@@ -1,0 +1,51 @@
+#!/bin/sh
+# Gives the test prefix a floppy A: (label BOOT), a CD-ROM D: (MYCD), a network drive N: (DATA),
+# a RAM disk R: (RAM) and a floppy M: whose folder does not exist (no medium); "clean" takes
+# them away again.
+# Usage: drives.sh setup|clean   (WINEPREFIX from the environment)
+set -u
+: "${WINEPREFIX:?}"
+export WINEDEBUG=-all
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+base=$WINEPREFIX/chooser-drives
+devices=$WINEPREFIX/dosdevices
+key='HKLM\Software\Wine\Drives'
+
+restart() {
+    # The server reads drive types once; the persistent server keeps later starts fast.
+    $WINESERVER -k 2>/dev/null
+    $WINESERVER -w 2>/dev/null
+    $WINESERVER -p </dev/null >/dev/null 2>&1
+}
+
+case "${1:-}" in
+setup)
+    for spec in a:floppy:BOOT d:cdrom:MYCD n:network:DATA r:ramdisk:RAM; do
+        drive=${spec%%:*}
+        rest=${spec#*:}
+        type=${rest%%:*}
+        label=${rest#*:}
+        mkdir -p "$base/$drive"
+        printf '%s\n' "$label" >"$base/$drive/.windows-label"
+        ln -sfn "$base/$drive" "$devices/$drive:"
+        $WINE reg add "$key" /v "$drive:" /d "$type" /f >/dev/null 2>&1
+    done
+    ln -sfn "$base/missing" "$devices/m:"
+    $WINE reg add "$key" /v "m:" /d floppy /f >/dev/null 2>&1
+    restart
+    ;;
+clean)
+    for drive in a d n m r; do
+        rm -f "$devices/$drive:"
+        $WINE reg delete "$key" /v "$drive:" /f >/dev/null 2>&1
+    done
+    rm -rf "$base"
+    restart
+    ;;
+*)
+    echo "usage: $0 setup|clean" >&2
+    exit 2
+    ;;
+esac
+exit 0
