@@ -35,8 +35,9 @@ void SplitFileEntry(const char* entry, CString& source, CString& target) {
 
 CString EnsureTrailingBackslash(const char* folder) {
     CString result(folder);
+    // Character-wise: a double-byte character whose second byte is 0x5C does not end a folder.
     int length = result.GetLength();
-    if (length == 0 || result[length - 1] != '\\')
+    if (length == 0 || FindLastChar(result, '\\') != length - 1)
         result += '\\';
     return result;
 }

@@ -14,6 +14,7 @@ int FindLastChar(const char* text, char ch);
 CString UpToLast(const char* text, char ch);
 // Source and target of "source>target"; without '>' both are the whole entry.
 void SplitFileEntry(const char* entry, CString& source, CString& target);
+// The folder with one backslash appended unless it already ends with one.
 CString EnsureTrailingBackslash(const char* folder);
 // True when the last four bytes equal ext (".ini") without regard to case.
 bool HasExtension(const char* text, const char* ext);

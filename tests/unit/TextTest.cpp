@@ -128,8 +128,9 @@ TEST(Text, DoubleByteTrailBytesAreNotSeparators) {
     EXPECT_STREQ(HYOU, source);
     EXPECT_STREQ(SO, target);
     EXPECT_EQ(kNotFound, FindFirstChar(DB_A, 'a'));
-    // ...but the byte-wise trailing-backslash test takes it for one.
-    EXPECT_STREQ("C:\\" HYOU, EnsureTrailingBackslash("C:\\" HYOU));
+    // ...nor a trailing backslash: a folder ending in it gets its separator.
+    EXPECT_STREQ("C:\\" HYOU "\\", EnsureTrailingBackslash("C:\\" HYOU));
+    EXPECT_STREQ("C:\\" HYOU "\\", EnsureTrailingBackslash("C:\\" HYOU "\\"));
     // FindNoCase is byte-wise.
     EXPECT_EQ(1, FindNoCase(HYOU, "\\"));
 }

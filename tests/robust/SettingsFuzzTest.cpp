@@ -1,0 +1,211 @@
+// Randomized settings files, each through a silent install and an uninstall of the real
+// program: no crash, no hang, and nothing written or removed outside the target folder and
+// the application's own names. FUZZ_SEED replays a run, FUZZ_CASES makes it longer.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include "robot/Robot.h"
+#include "robust/Snapshot.h"
+#include "support/TestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+    return text;
+}
+
+// Texts a careless or hostile settings file may hold.
+const std::vector<std::string>& Pool() {
+    static const std::vector<std::string> pool = {
+        "", "Mail", "Fuzz Mail", ".", "..", "a\\b", "..\\..\\Evil", "..\\..\\..\\..\\Evil", "C:\\Evil",
+        "\\Evil", "\\\\srv\\share\\Evil", "a/../../Evil", "*", "x?", "\x95", "\x95\x5C", "ab\x95", "mailto,,news",
+        "mailto, news", ",,,", "a>b>c", ">", ">..\\Evil", "..\\Evil>x", std::string(300, 'n'), std::string(5000, 'h'),
+        " spaced ", "\"quoted\"", "Mail.exe", "Readme.txt", "sub\\Mail.exe",
+    };
+    return pool;
+}
+
+struct Case {
+    std::string appTitle, vender, product, client, progId;
+    std::string settings;
+};
+
+Case Generate(std::mt19937& random, int index) {
+    auto pick = [&] { return Pool()[random() % Pool().size()]; };
+    Case c;
+    // A name of its own per case so that runs do not meet; the rest is whatever comes.
+    c.appTitle = "Fz" + std::to_string(index) + (random() % 2 ? pick() : "");
+    c.vender = random() % 4 ? "Fuzz" + pick() : pick();
+    c.product = "Fz" + std::to_string(index) + pick();
+    if (random() % 3 == 0)
+        c.product = pick();
+    c.client = random() % 2 ? "Mail" : pick();
+    c.progId = random() % 2 ? "" : pick();
+    std::string& s = c.settings;
+    s = "[Settings]\nAppTitle=" + c.appTitle + "\nVender=" + c.vender + "\nProduct=" + c.product +
+        "\nSendTo=" + pick() + "\nClient=" + c.client + "\nMAPI=" + pick() + "\nUninstMessage=" + pick() + "\n";
+    if (random() % 4)
+        s += "[Capabilities]\nDescription=" + pick() + "\nUrlAssociations=" + pick() + "\nProgId=" + c.progId + "\n";
+    if (random() % 5) {
+        s += "[Files]\nFile0=Mail.exe\n";
+        int count = 1 + random() % 6;
+        for (int i = 1; i < count; ++i)
+            s += "File" + std::to_string(i) + "=" + pick() + "\n";
+        if (random() % 3 == 0)
+            s += "File1=repeated\n";
+    }
+    if (random() % 2) {
+        s += "[Group]\n";
+        int count = random() % 5;
+        for (int i = 0; i < count; ++i)
+            s += "Item" + std::to_string(i) + "=" + pick() + "\n";
+    }
+    if (c.progId.empty())
+        c.progId = c.appTitle;
+    return c;
+}
+
+// Dismisses every message box until the process ends. False: it did not end in time.
+bool RunToEnd(robot::Process& process, DWORD* exitCode, int* boxes) {
+    bool ended = robot::WaitFor([&] {
+        for (HWND window : process.Windows())
+            if (robot::IsMessageBox(window)) {
+                ++*boxes;
+                robot::Press(window, IDOK);
+                robot::WaitUntilGone(window, 5000);
+            }
+        return !process.Running();
+    }, 90000);
+    if (!ended) {
+        process.Kill();
+        return false;
+    }
+    return process.WaitForExit(exitCode, 0);
+}
+
+std::string FullPath(const std::string& path) {
+    char full[MAX_PATH * 4] = "";
+    GetFullPathNameA(path.c_str(), sizeof(full), full, NULL);
+    return full;
+}
+
+class SettingsFuzz : public ::testing::Test {
+protected:
+    // The registry parents the program writes below, and the top of every other area it
+    // could reach; the registry has no ".." to climb out with.
+    snapshot::State Snap() {
+        snapshot::State state;
+        snapshot::AddFiles(state, "C:", {"C:\\WINDOWS", "C:\\TESTS", "C:\\PROGRAMDATA\\MICROSOFT"});
+        std::vector<std::string> none;
+        snapshot::AddRegistry(state, HKEY_LOCAL_MACHINE, "HKLM", "SOFTWARE", none, 1);
+        for (const char* parent : {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall", "SOFTWARE\\Clients",
+                                   "SOFTWARE\\RegisteredApplications"})
+            snapshot::AddRegistry(state, HKEY_LOCAL_MACHINE, "HKLM", parent, none);
+        snapshot::AddRegistry(state, HKEY_CURRENT_USER, "HKCU", "SOFTWARE", none, 1);
+        snapshot::AddRegistry(state, HKEY_LOCAL_MACHINE, "HKLM",
+                              "SYSTEM\\CurrentControlSet\\Control\\Session Manager", none, 0);
+        snapshot::AddRegistry(state, HKEY_CLASSES_ROOT, "HKCR", "", none, 0);
+        return state;
+    }
+};
+
+// Every folder or key along path, as the program creates them on the way.
+std::vector<std::string> Along(const std::string& path, bool files) {
+    std::vector<std::string> steps;
+    for (size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1))
+        steps.push_back(Upper(files ? FullPath(path.substr(0, at)) : path.substr(0, at)));
+    steps.push_back(Upper(files ? FullPath(path) : path));
+    return steps;
+}
+
+// What a case may touch: its target folder and the folders on the way, its own keys and
+// its own shortcuts.
+bool Allowed(const std::string& change, const Case& c, const std::string& rawTarget) {
+    std::string path = change.substr(2);
+    auto under = [&](const std::string& prefix) {
+        std::string p = Upper(prefix);
+        return path.compare(0, p.size(), p) == 0;
+    };
+    std::string target = FullPath(rawTarget);
+    if (under(target.substr(0, target.size() - 1)))
+        return true;
+    std::string uninstallKey = "HKLM\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\" + c.appTitle;
+    std::string clientKey = "HKLM\\SOFTWARE\\CLIENTS\\" + c.client;
+    for (const auto& along : {Along(rawTarget.substr(0, rawTarget.size() - 1), true), Along(uninstallKey, false),
+                              Along(clientKey, false)})
+        if (std::find(along.begin(), along.end(), path) != along.end())
+            return true;
+    // Keys named after the application, created below the program's own parents.
+    if (under(uninstallKey) ||
+        under("HKLM\\SOFTWARE\\CLIENTS\\" + c.client) || under("HKCR\\" + c.progId + ".URL.") ||
+        under("HKLM\\SOFTWARE\\REGISTEREDAPPLICATIONS\\@" + c.product) ||
+        under("HKLM\\SYSTEM\\CURRENTCONTROLSET\\CONTROL\\SESSION MANAGER\\@PENDINGFILERENAMEOPERATIONS"))
+        return true;
+    // Shortcuts and Start-menu folders named after the product, in the shell's folders.
+    for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS,
+                      CSIDL_SENDTO}) {
+        std::string folder = SpecialFolder(csidl);
+        if (!folder.empty() && under(FullPath(folder + c.product)))
+            return true;
+        if (!folder.empty() && csidl == CSIDL_SENDTO && under(folder + "MAIL.LNK"))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(SettingsFuzz, InstallAndUninstallStayInside) {
+    unsigned seed = Env("FUZZ_SEED").empty() ? 20261217u : static_cast<unsigned>(atol(Env("FUZZ_SEED").c_str()));
+    int cases = Env("FUZZ_CASES").empty() ? 12 : atoi(Env("FUZZ_CASES").c_str());
+    std::mt19937 random(seed);
+    int crashes = 0, hangs = 0, outside = 0, boxes = 0;
+    std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
+    for (int i = 0; i < cases; ++i) {
+        Case c = Generate(random, i);
+        TempFolder dir{"fuzz"};
+        FixtureApp app = MakeFixtureApp(dir / "Source", c.settings, {{"Mail.exe", "mail"}, {"Readme.txt", "readme"}});
+        snapshot::State before = Snap();
+
+        robot::Process install;
+        ASSERT_TRUE(install.Start(app.setupExe, "s", app.folder));
+        DWORD code = 0;
+        if (!RunToEnd(install, &code, &boxes)) {
+            ++hangs;
+            ADD_FAILURE() << "case " << i << " hung in the install:\n" << c.settings;
+            continue;
+        }
+        if (code >= 0xC0000000u) {
+            ++crashes;
+            ADD_FAILURE() << "case " << i << " crashed in the install (" << std::hex << code << "):\n" << c.settings;
+        }
+        std::string rawTarget = programFiles + c.vender + "\\" + c.appTitle + "\\";
+        std::string target = FullPath(rawTarget);
+        std::string uninstaller = PathExists(target + "SETUP.EXE") ? target + "SETUP.EXE" : app.setupExe;
+
+        robot::Process uninstall;
+        ASSERT_TRUE(uninstall.Start(uninstaller, "u", ""));
+        if (!RunToEnd(uninstall, &code, &boxes)) {
+            ++hangs;
+            ADD_FAILURE() << "case " << i << " hung in the uninstall:\n" << c.settings;
+        } else if (code >= 0xC0000000u) {
+            ++crashes;
+            ADD_FAILURE() << "case " << i << " crashed in the uninstall (" << std::hex << code << "):\n"
+                          << c.settings;
+        }
+        for (const std::string& change : snapshot::Differences(before, Snap()))
+            if (!Allowed(change, c, rawTarget)) {
+                ++outside;
+                ADD_FAILURE() << "case " << i << " changed " << change << "\n" << c.settings;
+            }
+        RemoveTree(target);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + c.appTitle);
+    }
+    printf("settings files run: %d (seed %u), crashes: %d, hangs: %d, changes outside: %d, message boxes: %d\n",
+           cases, seed, crashes, hangs, outside, boxes);
+}
+
+}  // namespace
