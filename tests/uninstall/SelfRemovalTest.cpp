@@ -3,6 +3,7 @@
 #include <string>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "uninstall/PendingRenames.h"
 #include "uninstall/RemovalBatch.h"
 #include "uninstall/SelfRemoval.h"
 #include "uninstall/UninstallMessage.h"
@@ -10,9 +11,6 @@
 using namespace testing_support;
 
 namespace {
-
-const char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-const char kPendingRenames[] = "PendingFileRenameOperations";
 
 std::string Batch(const std::string& module, const std::string& folder, const std::string& batch) {
     return ":Repeat\r\ndel \"" + module + "\"\r\nif exist \"" + module + "\" goto Repeat\r\nrmdir \"" + folder +
@@ -119,31 +117,13 @@ TEST(RemovalBatchTest, StartedHiddenItRemovesEverything) {
     EXPECT_FALSE(RunRemovalBatch((dir / "missing.bat").c_str()));
 }
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 TEST(SelfRemovalTest, OnTheNtFamilyTheProgramIsDeletedAtTheNextStart) {
-    RegValue saved = ReadRegValue(HKEY_LOCAL_MACHINE, kSessionManager, kPendingRenames);
+    PendingRenames pending;
     char module[MAX_PATH] = "";
     GetModuleFileNameA(NULL, module, MAX_PATH);
     DeleteFileA("C:\\DelUS.bat");
     ScheduleSelfRemoval();
-    RegValue pending = ReadRegValue(HKEY_LOCAL_MACHINE, kSessionManager, kPendingRenames);
-    HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_ALL_ACCESS, &key));
-    if (saved.exists)
-        RegSetValueExA(key, kPendingRenames, 0, saved.type, reinterpret_cast<const BYTE*>(saved.bytes.data()),
-                       static_cast<DWORD>(saved.bytes.size()));
-    else
-        RegDeleteValueA(key, kPendingRenames);
-    RegCloseKey(key);
-    // One delayed deletion of this program, with no new name.
-    std::string entry = std::string("\\??\\") + module + std::string(2, '\0');
-    EXPECT_EQ(Occurrences(saved.bytes, entry) + 1, Occurrences(pending.bytes, entry)) << pending.bytes;
+    EXPECT_EQ(1, pending.AddedDeletions(module));
     EXPECT_FALSE(PathExists("C:\\DelUS.bat"));
 }
 

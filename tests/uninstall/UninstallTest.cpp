@@ -146,6 +146,8 @@ TEST_F(UninstallTest, RemovesEveryTraceOfTheApplication) {
         Touch(sendTo + name);
     std::string programs = SpecialFolder(CSIDL_PROGRAMS), commonPrograms = SpecialFolder(CSIDL_COMMON_PROGRAMS);
     std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY), commonDesktop = SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    for (const auto& folder : {programs, commonPrograms, desktop, commonDesktop})
+        ASSERT_FALSE(folder.empty());
     for (const auto& folder : {programs, commonPrograms}) {
         Touch(folder + "UnTest Mail\\UnTest Mail.lnk");
         Touch(folder + "UnTest Mail\\Sub\\Readme.txt.lnk");
