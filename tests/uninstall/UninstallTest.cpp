@@ -306,6 +306,7 @@ TEST_F(UninstallTest, SendToShortcutsOnlyWhenAllowed) {
 TEST_F(UninstallTest, EmptyOrOddNamesRemoveNothingAbove) {
     struct Case { const char* product; const char* vender; const char* progId; } cases[] = {
         {"", "", ""}, {".", "..", "."}, {"..", ".", ".."}, {"UnTest Mail\\..", "X\\Y", "UnTestA\\B"}, {"*", "*", "*"},
+        {" ", "", ""}, {"...", "", ""}, {". .", "", ""}, {"UnTest Mail\\ ", "", ""},
     };
     std::vector<std::string> canaries;
     for (int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS, CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY}) {
