@@ -1,6 +1,8 @@
 // The real program run with "u": the final message, and a second run that finds nothing.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 #include <string>
+#include <vector>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
@@ -69,6 +71,62 @@ TEST_F(UninstallRunTest, SecondUninstallFindsNothingAndStillReports) {
         EXPECT_TRUE(PathExists(app.setupExe));
     }
     EXPECT_EQ(2, pending.AddedDeletions(app.setupExe));
+}
+
+// An empty name must not widen a removal to the folder or key that would hold the application's.
+TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
+    const char kUnreadMail[] = "Software\\Microsoft\\Windows\\CurrentVersion\\UnreadMail\\canary@example.com";
+    const char kRegistered[] = "Software\\RegisteredApplications";
+    const char* cases[] = {
+        "[Settings]\nAppTitle=RunTestApp\nVender=RunTest Pub\nProduct=\nSendTo=1\nClient=Mail\n"
+        "[Capabilities]\nUrlAssociations=mailto\n[Files]\nFile0=RunTest.exe\n",
+        "[Settings]\nAppTitle=RunTestApp\nVender=\nProduct=RunTest Mail\nSendTo=1\nClient=Mail\n"
+        "[Capabilities]\nUrlAssociations=mailto\n[Files]\nFile0=RunTest.exe\n",
+    };
+    std::vector<std::string> folders;
+    for (int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS, CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY,
+                      CSIDL_SENDTO}) {
+        folders.push_back(SpecialFolder(csidl));
+        ASSERT_FALSE(folders.back().empty());
+        WriteFileBytes(folders.back() + "RunTest Canary\\file.lnk", "x");
+        WriteFileBytes(folders.back() + ".lnk", "x");
+    }
+    WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary", "", "x");
+    WriteRegString(HKEY_LOCAL_MACHINE, kRegistered, "", "x");
+    WriteRegString(HKEY_LOCAL_MACHINE, kRegistered, "RunTest Canary", "x");
+    WriteRegString(HKEY_CURRENT_USER, "SOFTWARE\\RunTestApp\\Options", "", "x");
+    WriteRegString(HKEY_USERS, ".DEFAULT\\SOFTWARE\\RunTestApp\\Options", "", "x");
+    WriteRegString(HKEY_CURRENT_USER, kUnreadMail, "Application", "C:\\Other\\RunTestApp\\Other.exe");
+    std::vector<std::vector<std::string>> contents;
+    for (const auto& folder : folders)
+        contents.push_back(ListFolder(folder));
+
+    for (const char* settings : cases) {
+        EXPECT_EQ("This program is completely uninstalled.", Uninstall(settings).text);
+        for (size_t i = 0; i < folders.size(); ++i)
+            EXPECT_EQ(contents[i], ListFolder(folders[i])) << folders[i] << "\n" << settings;
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary")) << settings;
+        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegistered, "").exists) << settings;
+        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegistered, "RunTest Canary").exists) << settings;
+        EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, "SOFTWARE\\RunTestApp\\Options")) << settings;
+        EXPECT_TRUE(RegKeyExists(HKEY_USERS, ".DEFAULT\\SOFTWARE\\RunTestApp\\Options")) << settings;
+        EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, kUnreadMail)) << settings;
+    }
+
+    for (const auto& folder : folders) {
+        RemoveTree(folder + "RunTest Canary");
+        DeleteFileA((folder + ".lnk").c_str());
+    }
+    DeleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary");
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistered, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+        RegDeleteValueA(key, "");
+        RegDeleteValueA(key, "RunTest Canary");
+        RegCloseKey(key);
+    }
+    DeleteRegTree(HKEY_CURRENT_USER, "SOFTWARE\\RunTestApp");
+    DeleteRegTree(HKEY_USERS, ".DEFAULT\\SOFTWARE\\RunTestApp");
+    DeleteRegTree(HKEY_CURRENT_USER, kUnreadMail);
 }
 
 }  // namespace
