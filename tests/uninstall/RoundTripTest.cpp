@@ -51,16 +51,40 @@ class RoundTripTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // What Windows has before any install, and the shell folders the program asks for.
-        WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail", "", "");
-        WriteRegString(HKEY_CURRENT_USER, kUnreadMail, "", "");
+        CreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail");
+        CreateKey(HKEY_CURRENT_USER, kUnreadMail);
         char path[MAX_PATH];
         for (int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS, CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY,
                           CSIDL_SENDTO, CSIDL_PROGRAM_FILES})
             SHGetSpecialFolderPathA(NULL, path, csidl, TRUE);
     }
+    // Whatever a failed run left, so that the next one starts clean.
     void TearDown() override {
         for (const auto& hive : UserHives())
             DeleteRegTree(HKEY_USERS, hive + "\\Software\\" + kVender);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\Clients\\Mail\\") + kProduct);
+        DeleteRegTree(HKEY_CLASSES_ROOT, "RoundTrip.Url.mailto");
+        DeleteRegTree(HKEY_CLASSES_ROOT, "RoundTrip.Url.news");
+        DeleteRegTree(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\trip@example.com");
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\RegisteredApplications", 0, KEY_ALL_ACCESS, &key) == 0) {
+            RegDeleteValueA(key, kProduct);
+            RegCloseKey(key);
+        }
+        std::string sendTo = SpecialFolder(CSIDL_SENDTO);
+        DeleteFileA((sendTo + "RoundTrip.lnk").c_str());
+        DeleteFileA((sendTo + kProduct + ".lnk").c_str());
+        for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY})
+            DeleteFileA((SpecialFolder(csidl) + kProduct + ".lnk").c_str());
+        for (int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS})
+            RemoveTree(SpecialFolder(csidl) + kProduct);
+    }
+
+    static void CreateKey(HKEY root, const char* path) {
+        HKEY key;
+        if (RegCreateKeyExA(root, path, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL) == ERROR_SUCCESS)
+            RegCloseKey(key);
     }
 
     // Runs the dialog with every option, the folder typed in; dismisses the boxes that follow.
