@@ -4,6 +4,7 @@
 #include "../ui/SetupDlg.h"
 #include "../uninstall/SelfRemoval.h"
 #include "../uninstall/Uninstall.h"
+#include "../uninstall/UninstallMessage.h"
 #include "../util/Text.h"
 #include "CommandLine.h"
 #include "DllSearch.h"
@@ -56,13 +57,7 @@ void CSetupApp::RunInstall() {
 void CSetupApp::RunUninstall() {
     CString message = GetProfileString("Settings", "UninstMessage", kDefaultUninstallMessage);
     RemoveInstallation(TheSetupContext());
-    // A backslash in the message stands for a line break.
-    char* text = message.GetBuffer(message.GetLength());
-    for (char* p = text; *p; ++p)
-        if (*p == '\\')
-            *p = '\n';
-    message.ReleaseBuffer();
-    AfxMessageBox(message, MB_OK, 0);
+    AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 
 int CSetupApp::ExitInstance() {

@@ -1,5 +1,18 @@
 #include "Uninstall.h"
+#include "UninstallFiles.h"
+#include "UninstallRegistry.h"
 
-const char kDefaultUninstallMessage[] = "This program is completely uninstalled.";
-
-void RemoveInstallation(const SetupContext&) {}
+void RemoveInstallation(const SetupContext& context) {
+    RemoveUserKeys(context);
+    RemoveUninstallEntry(context);
+    RemoveMailClient(context);
+    RemoveUrlClasses(context);
+    RemoveRegisteredApplication(context);
+    RemoveUnreadMail(context);
+    RemoveInstalledFiles(context);
+    // Everything later needs only the settings already loaded.
+    RemoveSettingsFile(context);
+    RemoveSendToShortcuts(context);
+    RemoveStartMenuGroups(context);
+    RemoveDesktopShortcuts(context);
+}

@@ -1,8 +1,6 @@
 #pragma once
 #include "../app/SetupContext.h"
 
-extern const char kDefaultUninstallMessage[];
-
 // Removes what an install of context's application created, silently; the setup program
 // itself and its folder stay for the self-removal.
 void RemoveInstallation(const SetupContext& context);

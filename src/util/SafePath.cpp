@@ -21,12 +21,14 @@ bool IsContainedRelativePath(const char* path) {
 }
 
 bool IsSingleName(const char* name) {
-    if (!name[0])
-        return false;
-    if (name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
-        return false;
-    for (const char* p = name; *p; p = NextChar(p))
+    // Windows drops the dots and blanks at the end of a name, so a name made of nothing
+    // else ("", ".", "..", "...", " ") names the folder itself or the one above.
+    bool onlyDotsAndBlanks = true;
+    for (const char* p = name; *p; p = NextChar(p)) {
         if (IsSeparator(*p) || *p == '*' || *p == '?')
             return false;
-    return true;
+        if (*p != '.' && *p != ' ')
+            onlyDotsAndBlanks = false;
+    }
+    return !onlyDotsAndBlanks;
 }

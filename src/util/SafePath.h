@@ -4,5 +4,6 @@
 // A relative path that stays inside its folder: not empty, no drive or UNC prefix,
 // no leading backslash or slash, no ".." component.
 bool IsContainedRelativePath(const char* path);
-// One non-empty path component: no backslash or slash, not "." or "..", no wildcard.
+// One path component that names something inside its folder: no backslash or slash, no
+// wildcard, not made only of dots and blanks ("", ".", "..", "...", " ").
 bool IsSingleName(const char* name);

@@ -27,7 +27,10 @@ TEST(SafePath, SingleName) {
     struct Case { const char* name; bool expected; } cases[] = {
         {"Mail Client", true},
         {"a.b", true},
-        {"...", true},
+        {"...", false},
+        {" ", false},
+        {". .", false},
+        {".Mail ", true},
         {"", false},
         {".", false},
         {"..", false},

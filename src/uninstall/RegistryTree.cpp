@@ -1,0 +1,44 @@
+#include "RegistryTree.h"
+#include "../util/Registry.h"
+#include "../util/Text.h"
+
+bool CollectRegistryKeys(HKEY root, const char* path, CList<CRegKeyValue>& list) {
+    ScopedRegKey key;
+    if (OpenRegKey(root, path, KEY_READ, key)) {
+        char name[MAX_PATH];
+        DWORD nameSize = MAX_PATH;
+        FILETIME written;
+        for (DWORD index = 0;; ++index, nameSize = MAX_PATH) {
+            LONG result = ::RegEnumKeyExA(key, index, name, &nameSize, NULL, NULL, NULL, &written);
+            if (result == ERROR_NO_MORE_ITEMS)
+                break;
+            // Nothing is deleted during the walk, so the indices stay valid.
+            if (result == ERROR_SUCCESS)
+                CollectRegistryKeys(root, CString(path) + "\\" + name, list);
+        }
+        key.Close();
+    }
+    list.AddTail(CRegKeyValue(root, path));
+    return true;
+}
+
+bool IsRegistryKeyPath(const char* path) {
+    if (!path[0] || path[0] == '\\')
+        return false;
+    for (const char* p = path; *p; p = NextChar(p))
+        if (*p == '\\' && (p[1] == '\\' || !p[1]))
+            return false;
+    return true;
+}
+
+bool DeleteRegistryTree(HKEY root, const char* path) {
+    if (!IsRegistryKeyPath(path))
+        return true;
+    CList<CRegKeyValue> keys;
+    CollectRegistryKeys(root, path, keys);
+    for (POSITION pos = keys.GetHeadPosition(); pos;) {
+        const CRegKeyValue& key = keys.GetNext(pos);
+        ::RegDeleteKeyA(key.m_hRoot, key.m_strPath);
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+#include "RemovalBatch.h"
+#include "../util/Text.h"
+
+// A path as the batch must spell it.
+static CString BatchPath(const char* path) {
+    CString text;
+    for (const char* p = path; *p;) {
+        const char* next = NextChar(p);
+        if (*p == '%')
+            text += '%';
+        text += CString(p, static_cast<int>(next - p));
+        p = next;
+    }
+    return text;
+}
+
+CString RemovalBatchText(const char* modulePath, const char* batchPath) {
+    CString module = BatchPath(modulePath);
+    CString folder = BatchPath(CString(modulePath).Left(FindLastChar(modulePath, '\\')));
+    return ":Repeat\r\n"
+           "del \"" + module + "\"\r\n"
+           "if exist \"" + module + "\" goto Repeat\r\n"
+           "rmdir \"" + folder + "\"\r\n"
+           "del \"" + BatchPath(batchPath) + "\"\r\n";
+}
+
+bool WriteRemovalBatch(const char* modulePath, const char* batchPath) {
+    HANDLE file = ::CreateFileA(batchPath, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CString text = RemovalBatchText(modulePath, batchPath);
+    DWORD written = 0;
+    ::WriteFile(file, static_cast<const char*>(text), text.GetLength(), &written, NULL);
+    ::CloseHandle(file);
+    return true;
+}
+
+bool RunRemovalBatch(const char* batchPath) {
+    STARTUPINFOA startup;
+    ::ZeroMemory(&startup, sizeof(startup));
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process;
+    CString commandLine(batchPath);
+    char* buffer = commandLine.GetBuffer(commandLine.GetLength());
+    BOOL started = ::CreateProcessA(NULL, buffer, NULL, NULL, FALSE, CREATE_SUSPENDED | IDLE_PRIORITY_CLASS, NULL,
+                                    "\\", &startup, &process);
+    commandLine.ReleaseBuffer();
+    if (!started)
+        return false;
+    ::SetThreadPriority(process.hThread, THREAD_PRIORITY_IDLE);
+    ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+    ::CloseHandle(process.hProcess);
+    ::ResumeThread(process.hThread);
+    ::CloseHandle(process.hThread);
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The file steps of the uninstall: installed files, the settings file and the shortcuts.
+#include "../app/SetupContext.h"
+
+// The target part of every [Files] entry in ExeFolder, with the help viewers' companions.
+void RemoveInstalledFiles(const SetupContext& context);
+// The settings file beside the running program.
+void RemoveSettingsFile(const SetupContext& context);
+// The old and the current Send To shortcut, when the settings allow Send To.
+void RemoveSendToShortcuts(const SetupContext& context);
+// The Start-menu group folders, per user and for all users.
+void RemoveStartMenuGroups(const SetupContext& context);
+// The desktop shortcuts, per user and for all users, telling the shell of each.
+void RemoveDesktopShortcuts(const SetupContext& context);

@@ -1,0 +1,26 @@
+#pragma once
+// A picture of the registry and of drive C:, to tell what a run of the program left behind.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace snapshot {
+
+// Keys end with a backslash ("HKLM\Software\X\"), values are the key, '|' and the name,
+// files and folders are their paths (folders with a trailing backslash). The text is the
+// value's type and bytes, or a file's size.
+using Entries = std::map<std::string, std::string>;
+
+// HKLM\Software, HKCU\Software, HKCR and every hive under HKU (without Perflib, the machine's
+// classes that HKCR shows and Wine's own Software\Wine), and the
+// files of C:\ (of C:\tests\ only ownFolder, which ends with a backslash).
+Entries Take(const std::string& ownFolder);
+
+struct Difference {
+    std::vector<std::string> added, removed, changed;
+    bool Empty() const { return added.empty() && removed.empty() && changed.empty(); }
+};
+Difference Compare(const Entries& before, const Entries& after);
+std::string Describe(const Difference& difference);
+
+}  // namespace snapshot
