@@ -50,3 +50,22 @@ wine reg query 'HKLM\SOFTWARE\Clients\Mail\Sample Mail' >/dev/null 2>&1 \
     && echo "   mail client keys: still there" || echo "   mail client keys: gone"
 echo "   shortcuts left: $(cd "$WINEPREFIX/drive_c/users" && find . -name 'Sample Mail*.lnk' | wc -l)"
 /usr/lib/wine/wineserver -k 2>/dev/null || true
+
+# What a publisher's users will see, in both languages.
+shots=$demo/screenshots
+mkdir -p "$shots"
+for lang in en ja; do
+    [ $lang = ja ] && export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 || export LANG=C.UTF-8 LC_ALL=C.UTF-8
+    export WINEPREFIX=$demo/wine-$lang
+    "$root/tests/wine/make-prefix.sh" "$WINEPREFIX" >/dev/null
+    mkdir -p "$WINEPREFIX/drive_c/Downloads/SampleMail"
+    cp -r "$root/examples/sample-mail/." "$WINEPREFIX/drive_c/Downloads/SampleMail/"
+    cp "$root/build/test/setup.exe" "$WINEPREFIX/drive_c/Downloads/SampleMail/SETUP.EXE"
+    run "$root/tests/wine/wine-run.sh" "$root/build/test/tests/demo_driver.exe" screenshots \
+        'C:\Downloads\SampleMail' "Z:$(echo "$shots" | tr / '\\')\\$lang-" || true
+    for shot in setup chgdir; do
+        [ -f "$shots/$lang-$shot.bmp" ] && python3 "$root/tools/bmp_to_png.py" "$shots/$lang-$shot.bmp" "$shots/$lang-$shot.png"
+    done
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+done
+echo "== screenshots: $(ls "$shots"/*.png 2>/dev/null | tr '\n' ' ')"

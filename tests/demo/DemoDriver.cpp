@@ -1,6 +1,7 @@
 // Drives the setup program for the README's main command, like a user would:
 //   demo_driver install <folder>      runs <folder>\SETUP.EXE silently
 //   demo_driver uninstall <AppTitle>  runs the stored uninstall command, confirms, reads the result
+//   demo_driver screenshots <folder> <prefix>  saves the setup and Change Directory dialogs
 #include <cstdio>
 #include <string>
 #include "robot/Robot.h"
@@ -64,11 +65,71 @@ static int Uninstall(const std::string& appTitle) {
     return code == 0 ? 0 : 1;
 }
 
+// Saves the screen pixels of a window as a 24-bit .bmp file.
+static bool SaveWindow(HWND window, const std::string& path) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = GetDC(NULL);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = NULL;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    DWORD stride = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
+    file.bfSize = file.bfOffBits + stride * height;
+    std::string bytes(reinterpret_cast<char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+    bytes.append(static_cast<char*>(bits), stride * height);
+    WriteFileBytes(path, bytes);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(NULL, screen);
+    return true;
+}
+
+// Opens the setup dialog and the Change Directory dialog of <folder>\SETUP.EXE and saves both.
+static int Screenshots(const std::string& folder, const std::string& prefix) {
+    robot::Process process;
+    if (!process.Start(folder + "\\SETUP.EXE", "", folder))
+        return 1;
+    HWND setup = process.WaitForDialog("Setup", 60000);
+    if (!setup)
+        return 1;
+    Sleep(500);
+    SaveWindow(setup, prefix + "setup.bmp");
+    robot::Press(setup, 1002);
+    HWND chooser = process.WaitForWindow([&](HWND w) { return w != setup && robot::WindowClass(w) == "#32770"; });
+    if (chooser) {
+        Sleep(500);
+        SaveWindow(chooser, prefix + "chgdir.bmp");
+        robot::Press(chooser, IDCANCEL);
+        robot::WaitUntilGone(chooser);
+    }
+    robot::Press(setup, IDCANCEL);
+    process.WaitForExit(nullptr, 20000);
+    printf("saved %ssetup.bmp and %schgdir.bmp\n", prefix.c_str(), prefix.c_str());
+    return chooser ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "screenshots")
+        return Screenshots(argv[2], argv[3]);
     if (argc == 3 && std::string(argv[1]) == "install")
         return Install(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "uninstall")
         return Uninstall(argv[2]);
-    printf("usage: demo_driver install <folder> | uninstall <AppTitle>\n");
+    printf("usage: demo_driver install <folder> | uninstall <AppTitle> | screenshots <folder> <file prefix>\n");
     return 2;
 }
