@@ -6,8 +6,9 @@
 
 HRESULT CreateShellLink(SetupContext& context, const char* targetPath, const char* linkPath, const char* description) {
     if (!context.ComInitialized) {
+        // S_FALSE: COM was already initialised on this thread, which serves as well.
         HRESULT result = ::CoInitialize(NULL);
-        if (result != S_OK)
+        if (FAILED(result))
             return result;
         context.ComInitialized = true;
     }
