@@ -1,5 +1,56 @@
 #include "Shortcuts.h"
+#include <shlobj.h>
+#include "../util/FileSystem.h"
+#include "../util/Registry.h"
+#include "../util/SafePath.h"
+#include "../util/Text.h"
+#include "ShellLink.h"
+#include "ShortcutFolders.h"
 
-void CreateShortcuts(const SetupContext&, InstallOptions&, const char*) {}
-void CreateStartMenuGroup(const SetupContext&, InstallOptions&, const char*) {}
-void FinishInstall(const SetupContext&, const char*) {}
+static const char kShellFoldersKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+static void CreateSendToShortcut(SetupContext& context, const char* mainProgramPath) {
+    CString folder = ReadUserRegString(kShellFoldersKey, "SendTo", "");
+    if (folder.IsEmpty())
+        return;
+    folder = EnsureTrailingBackslash(folder);
+
+    // Earlier versions named the shortcut after the main program's file.
+    CString mainSource, unused;
+    SplitFileEntry(context.FileList.GetHead(), mainSource, unused);
+    CString oldName = UpToLast(mainSource, '.') + "lnk";
+    CString oldLink = folder + oldName;
+    if (IsContainedRelativePath(oldName) && FileExists(oldLink)) {
+        ::DeleteFileA(oldLink);
+        ::SHChangeNotify(SHCNE_DELETE, SHCNF_PATHA, static_cast<const char*>(oldLink), NULL);
+    }
+    if (IsPlaceableName(context.Product))
+        CreateShellLink(context, mainProgramPath, folder + context.Product + ".lnk", "");
+}
+
+static void CreateDesktopShortcut(SetupContext& context, InstallOptions& options, const char* mainProgramPath) {
+    CString desktop;
+    if (!ResolveChosenFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, desktop))
+        return;
+    if (IsPlaceableName(context.Product)) {
+        CString link = desktop + context.Product + ".lnk";
+        CreateShellLink(context, mainProgramPath, link, "");
+        ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHA, static_cast<const char*>(link), NULL);
+    }
+    CString other;
+    if (!IsRemovableName(context.Product) ||
+        !ResolveOtherFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, other))
+        return;
+    CString otherLink = other + context.Product + ".lnk";
+    ::DeleteFileA(otherLink);
+    ::SHChangeNotify(SHCNE_DELETE, SHCNF_PATHA, static_cast<const char*>(otherLink), NULL);
+}
+
+void CreateShortcuts(SetupContext& context, InstallOptions& options, const char* mainProgramPath) {
+    if (context.FileList.IsEmpty())
+        return;
+    if (options.sendTo && !context.SendTo.IsEmpty())
+        CreateSendToShortcut(context, mainProgramPath);
+    if (options.desktop)
+        CreateDesktopShortcut(context, options, mainProgramPath);
+}

@@ -1,10 +1,8 @@
 #pragma once
 #include "../app/SetupContext.h"
+#include "Completion.h"
 #include "InstallOptions.h"
+#include "StartMenuGroup.h"
 
-// Send To and desktop shortcuts to the main program.
-void CreateShortcuts(const SetupContext& context, InstallOptions& options, const char* mainProgramPath);
-// The Start-menu group with one shortcut per [Group] entry; opens a folder unless silent.
-void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, const char* targetFolder);
-// The completion message and the readme, unless silent.
-void FinishInstall(const SetupContext& context, const char* targetFolder);
+// Send To and desktop shortcuts to the main program, replacing older or conflicting ones.
+void CreateShortcuts(SetupContext& context, InstallOptions& options, const char* mainProgramPath);

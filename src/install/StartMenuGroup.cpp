@@ -1,0 +1,46 @@
+#include "StartMenuGroup.h"
+#include <shellapi.h>
+#include <shlobj.h>
+#include "../util/FileSystem.h"
+#include "../util/SafePath.h"
+#include "../util/Text.h"
+#include "ShellLink.h"
+#include "ShortcutFolders.h"
+
+static void OpenFolder(const char* folder) { ::ShellExecuteA(NULL, "open", folder, NULL, NULL, SW_SHOWNORMAL); }
+
+void CreateStartMenuGroup(SetupContext& context, InstallOptions& options, const char* targetFolder) {
+    if (!options.startMenu || context.GroupList.IsEmpty()) {
+        if (!context.Silent)
+            OpenFolder(targetFolder);
+        return;
+    }
+    CString programs;
+    if (!ResolveChosenFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, options, programs))
+        return;
+    if (!IsPlaceableName(context.Product))
+        return;
+    CString group = programs + context.Product;
+    CreateDirectoryChain(group);
+    CString notified = group;
+    if (FindLastChar(notified, '\\') == notified.GetLength() - 1)
+        notified = notified.Left(notified.GetLength() - 1);  // an empty Product: the Programs folder itself
+    ::SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHA, static_cast<const char*>(notified), NULL);
+
+    // Only the application's own group folder may go, never anything above it.
+    CString other;
+    if (IsRemovableName(context.Product) && ResolveOtherFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, options, other))
+        DeleteFolderTree(::GetDesktopWindow(), other + context.Product);
+
+    group = EnsureTrailingBackslash(group);
+    for (POSITION pos = context.GroupList.GetHeadPosition(); pos;) {
+        CString source, name;
+        SplitFileEntry(context.GroupList.GetNext(pos), source, name);
+        // A settings file must not place links outside the group, in a start-up folder say.
+        if (!IsContainedRelativePath(name))
+            continue;
+        CreateShellLink(context, CString(targetFolder) + source, group + name + ".lnk", "");
+    }
+    if (!context.Silent && context.OsVersion.dwMajorVersion < 6)
+        OpenFolder(group);
+}
