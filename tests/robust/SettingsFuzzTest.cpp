@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 #include "robot/Robot.h"
-#include "robust/Snapshot.h"
+#include "support/Snapshot.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;
@@ -98,18 +98,17 @@ class SettingsFuzz : public ::testing::Test {
 protected:
     // The registry parents the program writes below, and the top of every other area it
     // could reach; the registry has no ".." to climb out with.
-    snapshot::State Snap() {
-        snapshot::State state;
-        snapshot::AddFiles(state, "C:", {"C:\\WINDOWS", "C:\\TESTS", "C:\\PROGRAMDATA\\MICROSOFT"});
-        std::vector<std::string> none;
-        snapshot::AddRegistry(state, HKEY_LOCAL_MACHINE, "HKLM", "SOFTWARE", none, 1);
+    snapshot::Entries Snap() {
+        snapshot::Entries state;
+        snapshot::AddFolder("C:\\", "", state, {"C:\\windows\\", "C:\\ProgramData\\Microsoft\\"});
+        snapshot::AddKey(HKEY_LOCAL_MACHINE, "SOFTWARE", "HKLM\\SOFTWARE", state, 1);
         for (const char* parent : {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall", "SOFTWARE\\Clients",
                                    "SOFTWARE\\RegisteredApplications"})
-            snapshot::AddRegistry(state, HKEY_LOCAL_MACHINE, "HKLM", parent, none);
-        snapshot::AddRegistry(state, HKEY_CURRENT_USER, "HKCU", "SOFTWARE", none, 1);
-        snapshot::AddRegistry(state, HKEY_LOCAL_MACHINE, "HKLM",
-                              "SYSTEM\\CurrentControlSet\\Control\\Session Manager", none, 0);
-        snapshot::AddRegistry(state, HKEY_CLASSES_ROOT, "HKCR", "", none, 0);
+            snapshot::AddKey(HKEY_LOCAL_MACHINE, parent, std::string("HKLM\\") + parent, state);
+        snapshot::AddKey(HKEY_CURRENT_USER, "SOFTWARE", "HKCU\\SOFTWARE", state, 1);
+        snapshot::AddKey(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                         "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager", state, 0);
+        snapshot::AddKey(HKEY_CLASSES_ROOT, "", "HKCR", state, 0);
         return state;
     }
 };
@@ -126,7 +125,10 @@ std::vector<std::string> Along(const std::string& path, bool files) {
 // What a case may touch: its target folder and the folders on the way, its own keys and
 // its own shortcuts.
 bool Allowed(const std::string& change, const Case& c, const std::string& rawTarget) {
-    std::string path = change.substr(2);
+    // Keys and folders end with a backslash, values are "key\\|name".
+    std::string path = Upper(change);
+    if (!path.empty() && path.back() == '\\')
+        path.pop_back();
     auto under = [&](const std::string& prefix) {
         std::string p = Upper(prefix);
         return path.compare(0, p.size(), p) == 0;
@@ -143,16 +145,22 @@ bool Allowed(const std::string& change, const Case& c, const std::string& rawTar
     // Keys named after the application, created below the program's own parents.
     if (under(uninstallKey) ||
         under("HKLM\\SOFTWARE\\CLIENTS\\" + c.client) || under("HKCR\\" + c.progId + ".URL.") ||
-        under("HKLM\\SOFTWARE\\REGISTEREDAPPLICATIONS\\@" + c.product) ||
-        under("HKLM\\SYSTEM\\CURRENTCONTROLSET\\CONTROL\\SESSION MANAGER\\@PENDINGFILERENAMEOPERATIONS"))
+        under("HKLM\\SOFTWARE\\REGISTEREDAPPLICATIONS\\|" + c.product) ||
+        under("HKLM\\SYSTEM\\CURRENTCONTROLSET\\CONTROL\\SESSION MANAGER\\|PENDINGFILERENAMEOPERATIONS"))
         return true;
     // Shortcuts and Start-menu folders named after the product, in the shell's folders.
     for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS,
                       CSIDL_SENDTO}) {
         std::string folder = SpecialFolder(csidl);
-        if (!folder.empty() && under(FullPath(folder + c.product)))
+        if (folder.empty())
+            continue;
+        if (under(FullPath(folder + c.product)))
             return true;
-        if (!folder.empty() && csidl == CSIDL_SENDTO && under(folder + "MAIL.LNK"))
+        // A product name with a backslash makes a nested group: its folders on the way.
+        std::vector<std::string> nested = Along(folder + c.product, true);
+        if (std::find(nested.begin() + Along(folder.substr(0, folder.size() - 1), true).size(), nested.end(), path) != nested.end())
+            return true;
+        if (csidl == CSIDL_SENDTO && under(folder + "MAIL.LNK"))
             return true;
     }
     return false;
@@ -168,7 +176,7 @@ TEST_F(SettingsFuzz, InstallAndUninstallStayInside) {
         Case c = Generate(random, i);
         TempFolder dir{"fuzz"};
         FixtureApp app = MakeFixtureApp(dir / "Source", c.settings, {{"Mail.exe", "mail"}, {"Readme.txt", "readme"}});
-        snapshot::State before = Snap();
+        snapshot::Entries before = Snap();
 
         robot::Process install;
         ASSERT_TRUE(install.Start(app.setupExe, "s", app.folder));
@@ -196,11 +204,13 @@ TEST_F(SettingsFuzz, InstallAndUninstallStayInside) {
             ADD_FAILURE() << "case " << i << " crashed in the uninstall (" << std::hex << code << "):\n"
                           << c.settings;
         }
-        for (const std::string& change : snapshot::Differences(before, Snap()))
-            if (!Allowed(change, c, rawTarget)) {
-                ++outside;
-                ADD_FAILURE() << "case " << i << " changed " << change << "\n" << c.settings;
-            }
+        snapshot::Difference difference = snapshot::Compare(before, Snap());
+        for (const auto* changes : {&difference.added, &difference.removed, &difference.changed})
+            for (const std::string& change : *changes)
+                if (!Allowed(change, c, rawTarget)) {
+                    ++outside;
+                    ADD_FAILURE() << "case " << i << " changed " << change << "\n" << c.settings;
+                }
         RemoveTree(target);
         DeleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + c.appTitle);
     }

@@ -148,6 +148,20 @@ void WriteRegString(HKEY root, const std::string& key, const std::string& name, 
 
 void DeleteRegTree(HKEY root, const std::string& key) { SHDeleteKeyA(root, key.c_str()); }
 
+std::vector<std::string> UserHives() {
+    std::vector<std::string> names;
+    char name[MAX_PATH];
+    for (DWORD index = 0;; ++index) {
+        DWORD size = MAX_PATH;
+        LONG result = RegEnumKeyExA(HKEY_USERS, index, name, &size, NULL, NULL, NULL, NULL);
+        if (result == ERROR_NO_MORE_ITEMS)
+            break;
+        if (result == ERROR_SUCCESS)
+            names.push_back(name);
+    }
+    return names;
+}
+
 std::string SzBytes(const std::string& text) { return text + std::string(1, '\0'); }
 
 std::string SpecialFolder(int csidl) {

@@ -52,6 +52,8 @@ RegValue ReadRegValue(HKEY root, const std::string& key, const std::string& name
 bool RegKeyExists(HKEY root, const std::string& key);
 void WriteRegString(HKEY root, const std::string& key, const std::string& name, const std::string& text);
 void DeleteRegTree(HKEY root, const std::string& key);
+// The names of every hive under HKEY_USERS.
+std::vector<std::string> UserHives();
 // A REG_SZ as the program stores it: the text and its NUL.
 std::string SzBytes(const std::string& text);
 

@@ -8,7 +8,7 @@
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
-#include "uninstall/Snapshot.h"
+#include "support/Snapshot.h"
 
 using namespace testing_support;
 
@@ -25,20 +25,6 @@ const char kSettings[] =
     "[Files]\nFile0=RoundTrip.exe\nFile1=mapitrip.dll\nFile2=Help.hlp\nFile3=Guide.chm\nFile4=tool.exe>bin\\tool.exe\n"
     "File5=Notes.txt\n"
     "[Group]\nItem0=RoundTrip.exe>RoundTrip Mail\nItem1=Notes.txt\n";
-
-std::vector<std::string> UserHives() {
-    std::vector<std::string> names;
-    char name[MAX_PATH];
-    for (DWORD index = 0;; ++index) {
-        DWORD size = MAX_PATH;
-        LONG result = RegEnumKeyExA(HKEY_USERS, index, name, &size, NULL, NULL, NULL, NULL);
-        if (result == ERROR_NO_MORE_ITEMS)
-            break;
-        if (result == ERROR_SUCCESS)
-            names.push_back(name);
-    }
-    return names;
-}
 
 bool StartsWithNoCase(const std::string& text, const std::string& start) {
     return text.size() >= start.size() && lstrcmpiA(text.substr(0, start.size()).c_str(), start.c_str()) == 0;

@@ -25,21 +25,6 @@ struct Settings {
     std::vector<std::string> files = {"Main.exe"};
 };
 
-// The names of every hive under HKEY_USERS.
-std::vector<std::string> UserHives() {
-    std::vector<std::string> names;
-    char name[MAX_PATH];
-    for (DWORD index = 0;; ++index) {
-        DWORD size = MAX_PATH;
-        LONG result = RegEnumKeyExA(HKEY_USERS, index, name, &size, NULL, NULL, NULL, NULL);
-        if (result == ERROR_NO_MORE_ITEMS)
-            break;
-        if (result == ERROR_SUCCESS)
-            names.push_back(name);
-    }
-    return names;
-}
-
 void Touch(const std::string& path) { WriteFileBytes(path, "x"); }
 
 class UninstallTest : public ::testing::Test {

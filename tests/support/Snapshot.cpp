@@ -1,5 +1,4 @@
-#include "uninstall/Snapshot.h"
-#include <windows.h>
+#include "support/Snapshot.h"
 #include <string.h>
 
 namespace snapshot {
@@ -16,7 +15,7 @@ static bool Skipped(const std::string& label) {
            EndsWithNoCase(label, "\\Software\\Wine");
 }
 
-static void TakeKey(HKEY root, const std::string& path, const std::string& label, Entries& entries) {
+void AddKey(HKEY root, const std::string& path, const std::string& label, Entries& entries, int depth) {
     if (Skipped(label))
         return;
     HKEY key;
@@ -47,11 +46,14 @@ static void TakeKey(HKEY root, const std::string& path, const std::string& label
             subkeys.push_back(subkey.substr(0, size));
     }
     RegCloseKey(key);
+    if (depth <= 0)
+        return;
     for (const auto& child : subkeys)
-        TakeKey(root, path.empty() ? child : path + "\\" + child, label + "\\" + child, entries);
+        AddKey(root, path.empty() ? child : path + "\\" + child, label + "\\" + child, entries, depth - 1);
 }
 
-static void TakeFolder(const std::string& folder, const std::string& ownFolder, Entries& entries) {
+void AddFolder(const std::string& folder, const std::string& ownFolder, Entries& entries,
+               const std::vector<std::string>& skip) {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
@@ -72,18 +74,21 @@ static void TakeFolder(const std::string& folder, const std::string& ownFolder, 
     FindClose(find);
     for (const auto& subfolder : subfolders) {
         bool testsArea = lstrcmpiA(folder.c_str(), "C:\\tests\\") == 0;
-        if (!testsArea || lstrcmpiA(subfolder.c_str(), ownFolder.c_str()) == 0)
-            TakeFolder(subfolder, ownFolder, entries);
+        bool skipped = false;
+        for (const auto& other : skip)
+            skipped = skipped || lstrcmpiA(subfolder.c_str(), other.c_str()) == 0;
+        if (!skipped && (!testsArea || lstrcmpiA(subfolder.c_str(), ownFolder.c_str()) == 0))
+            AddFolder(subfolder, ownFolder, entries, skip);
     }
 }
 
 Entries Take(const std::string& ownFolder) {
     Entries entries;
-    TakeKey(HKEY_LOCAL_MACHINE, "Software", "HKLM\\Software", entries);
-    TakeKey(HKEY_CURRENT_USER, "Software", "HKCU\\Software", entries);
-    TakeKey(HKEY_CLASSES_ROOT, "", "HKCR", entries);
-    TakeKey(HKEY_USERS, "", "HKU", entries);
-    TakeFolder("C:\\", ownFolder, entries);
+    AddKey(HKEY_LOCAL_MACHINE, "Software", "HKLM\\Software", entries);
+    AddKey(HKEY_CURRENT_USER, "Software", "HKCU\\Software", entries);
+    AddKey(HKEY_CLASSES_ROOT, "", "HKCR", entries);
+    AddKey(HKEY_USERS, "", "HKU", entries);
+    AddFolder("C:\\", ownFolder, entries);
     return entries;
 }
 

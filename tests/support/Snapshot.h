@@ -1,5 +1,6 @@
 #pragma once
 // A picture of the registry and of drive C:, to tell what a run of the program left behind.
+#include <windows.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,13 @@ namespace snapshot {
 // files and folders are their paths (folders with a trailing backslash). The text is the
 // value's type and bytes, or a file's size.
 using Entries = std::map<std::string, std::string>;
+
+// The key root\path as label, with its values and, depth levels deep, its subkeys.
+void AddKey(HKEY root, const std::string& path, const std::string& label, Entries& entries, int depth = 64);
+// The files and folders below folder (which ends with a backslash); of C:\tests\ only
+// ownFolder, and nothing below the folders in skip.
+void AddFolder(const std::string& folder, const std::string& ownFolder, Entries& entries,
+               const std::vector<std::string>& skip = {});
 
 // HKLM\Software, HKCU\Software, HKCR and every hive under HKU (without Perflib, the machine's
 // classes that HKCR shows and Wine's own Software\Wine), and the
