@@ -65,10 +65,12 @@ static int Uninstall(const std::string& appTitle) {
     return code == 0 ? 0 : 1;
 }
 
-// Saves the screen pixels of a window as a 24-bit .bmp file.
+// Saves the screen pixels of a window's client area as a 24-bit .bmp file. (Without a window
+// manager Wine leaves the frame to X, which draws none.)
 static bool SaveWindow(HWND window, const std::string& path) {
     RECT rect;
-    GetWindowRect(window, &rect);
+    GetClientRect(window, &rect);
+    MapWindowPoints(window, NULL, reinterpret_cast<POINT*>(&rect), 2);
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
     HDC screen = GetDC(NULL);
     HDC memory = CreateCompatibleDC(screen);
