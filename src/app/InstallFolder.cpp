@@ -1,10 +1,9 @@
 #include "InstallFolder.h"
 #include <shlobj.h>
 #include "../util/Registry.h"
+#include "../util/RegistryPaths.h"
 #include "../util/ShellFolder.h"
 #include "../util/Text.h"
-
-static const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 static CString ProgramFilesFolder() {
     CString folder;
@@ -22,7 +21,7 @@ CString ProposeInstallFolder(const SetupContext& context) {
 
     ScopedRegKey key;
     CString command;
-    if (OpenRegKey(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + context.AppTitle, KEY_READ, key) &&
+    if (OpenRegKey(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + context.AppTitle, KEY_READ, key) &&
         QueryRegString(key, "UninstallString", command)) {
         CString earlier = UpToLast(command, '\\');
         if (!earlier.IsEmpty())

@@ -1,13 +1,14 @@
 #include "MailClient.h"
 #include <string.h>
 #include "../util/Registry.h"
+#include "../util/RegistryPaths.h"
 #include "UrlClass.h"
 
 void RegisterMailClient(const SetupContext& context, const char* targetFolder, const char* mainProgramPath) {
     if (context.Client.IsEmpty())
         return;
     ScopedRegKey client, product;
-    if (!CreateRegKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\" + context.Client, client))
+    if (!CreateRegKey(HKEY_LOCAL_MACHINE, kClientsKey + context.Client, client))
         return;
     if (!CreateRegKey(client, context.Product, product))
         return;
@@ -53,6 +54,6 @@ void RegisterMailClient(const SetupContext& context, const char* targetFolder, c
         }
     }
     ScopedRegKey registered;
-    if (OpenRegKey(HKEY_LOCAL_MACHINE, "Software\\RegisteredApplications", KEY_ALL_ACCESS, registered))
-        SetRegString(registered, context.Product, "SOFTWARE\\Clients\\Mail\\" + context.Product + "\\Capabilities");
+    if (OpenRegKey(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, KEY_ALL_ACCESS, registered))
+        SetRegString(registered, context.Product, CString(kClientsKey) + "Mail\\" + context.Product + "\\Capabilities");
 }

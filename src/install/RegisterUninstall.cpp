@@ -1,10 +1,9 @@
 #include "RegisterUninstall.h"
 #include "../app/Settings.h"
 #include "../util/Registry.h"
+#include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
-
-const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
 static ULONGLONG FileSize(const char* path) {
     WIN32_FILE_ATTRIBUTE_DATA data;

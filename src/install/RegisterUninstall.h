@@ -1,8 +1,6 @@
 #pragma once
 #include "../app/SetupContext.h"
 
-extern const char kUninstallKey[];  // under HKEY_LOCAL_MACHINE, without trailing backslash
-
 // Enters the application in the list of installed programs, with the command that runs the
 // setup program's copy in targetFolder with "u". Only when uninstallMessage is not empty.
 // The size of the installed files in KB, rounded up.

@@ -2,12 +2,11 @@
 #include <shlobj.h>
 #include "../util/FileSystem.h"
 #include "../util/Registry.h"
+#include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
 #include "ShellLink.h"
 #include "ShortcutFolders.h"
-
-static const char kShellFoldersKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 static void CreateSendToShortcut(SetupContext& context, const char* mainProgramPath) {
     CString folder = ReadUserRegString(kShellFoldersKey, "SendTo", "");

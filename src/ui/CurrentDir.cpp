@@ -27,8 +27,8 @@ bool ChangeDirectory(const char* path) {
 int ChangeDrive(int drive) {
     if (drive < 1 || drive > 26)
         return -1;
-    char spec[3] = {static_cast<char>('A' + drive - 1), ':', '\0'};
-    if (!::SetCurrentDirectoryA(spec))
+    char driveText[3] = {static_cast<char>('A' + drive - 1), ':', '\0'};
+    if (!::SetCurrentDirectoryA(driveText))
         return -1;
     // Going back to a drive's directory also makes it that drive's remembered one.
     ChangeDirectory(".");

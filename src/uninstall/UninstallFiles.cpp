@@ -3,11 +3,10 @@
 #include "../app/Settings.h"
 #include "../util/FileSystem.h"
 #include "../util/Registry.h"
+#include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
 #include "../util/ShellFolder.h"
 #include "../util/Text.h"
-
-const char kShellFoldersKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // The path without its last '.' and what follows, then the new extension.
 static CString ReplaceExtension(const char* path, const char* extension) {

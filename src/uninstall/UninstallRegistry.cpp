@@ -1,13 +1,10 @@
 #include "UninstallRegistry.h"
 #include "../util/Registry.h"
+#include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
 #include "RegistryTree.h"
 
-const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const char kMailClientsKey[] = "SOFTWARE\\Clients\\Mail\\";
-const char kRegisteredApplicationsKey[] = "Software\\RegisteredApplications";
-const char kUnreadMailKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\UnreadMail";
 
 void RemoveUserKeys(const SetupContext& context) {
     if (!IsSingleName(context.Vender) || !IsSingleName(context.AppTitle))
@@ -31,13 +28,13 @@ void RemoveUserKeys(const SetupContext& context) {
 
 void RemoveUninstallEntry(const SetupContext& context) {
     if (IsSingleName(context.AppTitle))
-        ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey + context.AppTitle);
+        ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + context.AppTitle);
 }
 
 void RemoveMailClient(const SetupContext& context) {
     // The install may have used another client kind; only the mail client is removed.
     if (IsSingleName(context.Product))
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE, kMailClientsKey + context.Product);
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, CString(kClientsKey) + "Mail\\" + context.Product);
 }
 
 void RemoveUrlClasses(const SetupContext& context) {

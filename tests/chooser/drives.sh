@@ -21,9 +21,9 @@ restart() {
 
 case "${1:-}" in
 setup)
-    for spec in a:floppy:BOOT d:cdrom:MYCD n:network:DATA r:ramdisk:RAM; do
-        drive=${spec%%:*}
-        rest=${spec#*:}
+    for entry in a:floppy:BOOT d:cdrom:MYCD n:network:DATA r:ramdisk:RAM; do
+        drive=${entry%%:*}
+        rest=${entry#*:}
         type=${rest%%:*}
         label=${rest#*:}
         mkdir -p "$base/$drive"

@@ -8,7 +8,7 @@ using namespace install_fixture;
 
 namespace {
 
-struct ControlSpec {
+struct ControlTemplate {
     int id;
     const char* windowClass;
     std::string text;
@@ -17,7 +17,7 @@ struct ControlSpec {
 };
 
 // Template 102 in the language of the running system.
-std::vector<ControlSpec> SetupTemplate() {
+std::vector<ControlTemplate> SetupTemplate() {
     if (IsJapaneseCodePage())
         return {
             {1001, "Edit", "", 11, 66, 197, 13, true},
@@ -158,31 +158,31 @@ TEST_F(InstallDialogTest, TemplateTextsAndGeometry) {
     EXPECT_EQ(size.right, client.right);
     EXPECT_EQ(size.bottom, client.bottom);
 
-    std::vector<ControlSpec> specs = SetupTemplate();
+    std::vector<ControlTemplate> template102 = SetupTemplate();
     size_t index = 0;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++index) {
-        ASSERT_LT(index, specs.size());
-        const ControlSpec& spec = specs[index];
-        EXPECT_EQ(spec.id, static_cast<int>(static_cast<short>(GetDlgCtrlID(child)))) << index;
-        EXPECT_EQ(spec.windowClass, robot::WindowClass(child)) << spec.id;
-        if (spec.id != 1001) {
-            EXPECT_EQ(spec.text, robot::WindowText(child)) << spec.id;
+        ASSERT_LT(index, template102.size());
+        const ControlTemplate& control = template102[index];
+        EXPECT_EQ(control.id, static_cast<int>(static_cast<short>(GetDlgCtrlID(child)))) << index;
+        EXPECT_EQ(control.windowClass, robot::WindowClass(child)) << control.id;
+        if (control.id != 1001) {
+            EXPECT_EQ(control.text, robot::WindowText(child)) << control.id;
         }
-        EXPECT_EQ(spec.visible, (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) != 0) << spec.id;
+        EXPECT_EQ(control.visible, (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) != 0) << control.id;
         // Position and size are converted separately, as the dialog manager does.
-        RECT origin = {spec.x, spec.y, 0, 0}, extent = {0, 0, spec.width, spec.height};
+        RECT origin = {control.x, control.y, 0, 0}, extent = {0, 0, control.width, control.height};
         MapDialogRect(reference, &origin);
         MapDialogRect(reference, &extent);
         RECT expected = {origin.left, origin.top, origin.left + extent.right, origin.top + extent.bottom};
         RECT actual;
         GetWindowRect(child, &actual);
         MapWindowPoints(NULL, dialog, reinterpret_cast<POINT*>(&actual), 2);
-        EXPECT_EQ(expected.left, actual.left) << spec.id << " " << spec.text;
-        EXPECT_EQ(expected.top, actual.top) << spec.id << " " << spec.text;
-        EXPECT_EQ(expected.right, actual.right) << spec.id << " " << spec.text;
-        EXPECT_EQ(expected.bottom, actual.bottom) << spec.id << " " << spec.text;
+        EXPECT_EQ(expected.left, actual.left) << control.id << " " << control.text;
+        EXPECT_EQ(expected.top, actual.top) << control.id << " " << control.text;
+        EXPECT_EQ(expected.right, actual.right) << control.id << " " << control.text;
+        EXPECT_EQ(expected.bottom, actual.bottom) << control.id << " " << control.text;
     }
-    EXPECT_EQ(specs.size(), index);
+    EXPECT_EQ(template102.size(), index);
     DestroyWindow(reference);
     FreeLibrary(module);
 }
@@ -222,11 +222,12 @@ TEST_F(InstallDialogTest, FolderThatCannotBeCreatedCanBeCorrected) {
     ASSERT_NE(nullptr, dialog);
     robot::SetControlText(dialog, 1001, dir / "blocker\\sub");
     robot::Press(dialog, IDOK);
-    // The folder box comes back for a second try.
-    ASSERT_TRUE(robot::WaitFor([&] { return StyleVisible(dialog, 1001); }));
+    // The folder box comes back for a second try, with the folder as the install took it.
+    ASSERT_TRUE(robot::WaitFor([&] {
+        return StyleVisible(dialog, 1001) && robot::ControlText(dialog, 1001) == dir / "blocker\\sub\\";
+    }));
     EXPECT_FALSE(StyleVisible(dialog, 1003));
     EXPECT_TRUE(IsWindowVisible(dialog));
-    EXPECT_EQ(dir / "blocker\\sub\\", robot::ControlText(dialog, 1001));
     robot::SetControlText(dialog, 1001, dir / "Second Try");
     robot::Press(dialog, IDOK);
     EXPECT_EQ(0u, FinishInstall(dialog));
