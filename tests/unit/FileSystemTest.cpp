@@ -47,14 +47,19 @@ TEST(CreateDirectoryChain, FileInTheWayStopsAfterTheLevelsBefore) {
     EXPECT_FALSE(IsDirectory(dir / "a\\b\\c"));
 }
 
-TEST(CreateDirectoryChain, RelativePathFollowsCurrentDirectory) {
-    TempFolder dir;
+// CreateDirectoryChain(path) with folder as the current directory.
+static bool CreateFrom(const std::string& folder, const char* path) {
     char before[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, before);
-    SetCurrentDirectoryA(dir.Path().c_str());
-    bool created = CreateDirectoryChain("rel\\sub");
+    SetCurrentDirectoryA(folder.c_str());
+    bool created = CreateDirectoryChain(path);
     SetCurrentDirectoryA(before);
-    EXPECT_TRUE(created);
+    return created;
+}
+
+TEST(CreateDirectoryChain, RelativePathFollowsCurrentDirectory) {
+    TempFolder dir;
+    EXPECT_TRUE(CreateFrom(dir.Path(), "rel\\sub"));
     EXPECT_TRUE(IsDirectory(dir / "rel\\sub"));
 }
 
@@ -62,11 +67,7 @@ TEST(CreateDirectoryChain, NetworkPrefixIsNeverCreated) {
     // Wine has no such server: creating below the share fails, but the server and share
     // themselves are not attempted as directories of the current drive.
     TempFolder dir;
-    char before[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, before);
-    SetCurrentDirectoryA(dir.Path().c_str());
-    EXPECT_FALSE(CreateDirectoryChain("\\\\srv\\share\\d"));
-    SetCurrentDirectoryA(before);
+    EXPECT_FALSE(CreateFrom(dir.Path(), "\\\\srv\\share\\d"));
     EXPECT_TRUE(ListFolder(dir.Path()).empty());
 }
 
