@@ -1,13 +1,9 @@
 #include "CopyFiles.h"
+#include "../app/FileEntries.h"
 #include "../app/Settings.h"
 #include "../util/FileSystem.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
-
-// Settings-type files are copied under their source name and never replace the user's copy.
-static bool IsSettingsTypeFile(const char* sourcePart) {
-    return HasExtension(sourcePart, ".ini") || HasExtension(sourcePart, ".kwd");
-}
 
 // Returns false when the copy was attempted and failed.
 static bool CopyEntry(const SetupContext& context, const char* entry, const char* targetFolder,
@@ -56,7 +52,5 @@ int CopyFiles(const SetupContext& context, const char* targetFolder, InstallObse
 CString MainProgramPath(const SetupContext& context, const char* targetFolder) {
     if (context.FileList.IsEmpty())
         return CString();
-    CString source, target;
-    SplitFileEntry(context.FileList.GetHead(), source, target);
-    return CString(targetFolder) + source;
+    return CString(targetFolder) + MainProgramSource(context);
 }

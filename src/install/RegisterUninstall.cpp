@@ -1,4 +1,5 @@
 #include "RegisterUninstall.h"
+#include "../app/FileEntries.h"
 #include "../app/Settings.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
@@ -19,7 +20,7 @@ DWORD InstalledSizeKB(const SetupContext& context, const char* targetFolder) {
         CString source, target;
         SplitFileEntry(context.FileList.GetNext(pos), source, target);
         // Settings-type files land under their source name.
-        const CString& installed = HasExtension(source, ".ini") || HasExtension(source, ".kwd") ? source : target;
+        const CString& installed = IsSettingsTypeFile(source) ? source : target;
         if (IsContainedRelativePath(source) && IsContainedRelativePath(installed))
             bytes += FileSize(CString(targetFolder) + installed);
     }
@@ -40,11 +41,8 @@ void RegisterUninstall(const SetupContext& context, const char* targetFolder, co
         return;
     SetRegString(entry, "DisplayName", context.Product);
     // Without files there is no program whose icon could be shown.
-    if (!context.FileList.IsEmpty()) {
-        CString mainProgram, unused;
-        SplitFileEntry(context.FileList.GetHead(), mainProgram, unused);
-        SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + mainProgram + "\",0");
-    }
+    if (!context.FileList.IsEmpty())
+        SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + MainProgramSource(context) + "\",0");
     SetRegString(entry, "Publisher", context.Vender);
     SetRegString(entry, "UninstallString", CString(targetFolder) + PathFileName(context.ExePath) + " u");
     // What the list of installed programs shows besides, and no Change or Repair that

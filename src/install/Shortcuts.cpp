@@ -1,5 +1,6 @@
 #include "Shortcuts.h"
 #include <shlobj.h>
+#include "../app/FileEntries.h"
 #include "../util/FileSystem.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
@@ -15,9 +16,7 @@ static void CreateSendToShortcut(SetupContext& context, const char* mainProgramP
     folder = EnsureTrailingBackslash(folder);
 
     // Earlier versions named the shortcut after the main program's file.
-    CString mainSource, unused;
-    SplitFileEntry(context.FileList.GetHead(), mainSource, unused);
-    CString oldName = UpToLast(mainSource, '.') + "lnk";
+    CString oldName = OldSendToName(context);
     CString oldLink = folder + oldName;
     if (IsContainedRelativePath(oldName) && FileExists(oldLink)) {
         ::DeleteFileA(oldLink);

@@ -41,9 +41,7 @@ void CChgDir::OnDriveSelEndOk() {
 
     CString drive;
     if (ChangeDrive(letter - 64) == -1) {
-        drive = GetCurrentDir().Left(2);
-        ::CharUpperA(drive.GetBuffer(2));
-        drive.ReleaseBuffer();
+        drive = CurrentDriveText();
         m_drvList.SelectString(-1, drive);
         sel = m_drvList.GetCurSel();
     } else {

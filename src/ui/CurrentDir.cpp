@@ -34,3 +34,10 @@ int ChangeDrive(int drive) {
     ChangeDirectory(".");
     return 0;
 }
+
+CString CurrentDriveText() {
+    CString drive = GetCurrentDir().Left(2);
+    ::CharUpperA(drive.GetBuffer(2));
+    drive.ReleaseBuffer();
+    return drive;
+}

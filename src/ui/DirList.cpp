@@ -3,6 +3,7 @@
 #include "../res/resource.h"
 #include "CurrentDir.h"
 #include "DirListModel.h"
+#include "PictureLine.h"
 
 CDirList::CDirList() : m_nCurLevel(0) { m_bitmap.LoadBitmap(IDB_FOLDERS); }
 
@@ -35,8 +36,5 @@ void CDirList::DrawItem(LPDRAWITEMSTRUCT item) {
     ::SetTextColor(dc, ::GetSysColor(highlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     ::SetBkColor(dc, ::GetSysColor(highlight ? COLOR_HIGHLIGHT : COLOR_WINDOW));
 
-    int top = item->rcItem.top;
-    ::BitBlt(dc, x, top, 16, 16, strip.GetSafeHdc(), cell, 16, SRCAND);
-    ::BitBlt(dc, x, top, 16, 16, strip.GetSafeHdc(), cell, 0, SRCPAINT);
-    ::TextOutA(dc, x + 18, top, text, text.GetLength());
+    DrawPictureLine(dc, strip.GetSafeHdc(), cell, x, item->rcItem.top, text);
 }

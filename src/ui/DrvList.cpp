@@ -2,6 +2,7 @@
 #include "../framework/AfxMemoryDC.h"
 #include "../res/resource.h"
 #include "CurrentDir.h"
+#include "PictureLine.h"
 
 CDrvList::CDrvList() { m_bitmap.LoadBitmap(IDB_DRIVES); }
 
@@ -13,10 +14,7 @@ void CDrvList::Fill() {
         if (GetDriveLabel(root, label, FALSE))
             AddString(label);
     }
-    CString drive = GetCurrentDir().Left(2);
-    ::CharUpperA(drive.GetBuffer(2));
-    drive.ReleaseBuffer();
-    SelectString(-1, drive);
+    SelectString(-1, CurrentDriveText());
 }
 
 void CDrvList::DrawItem(LPDRAWITEMSTRUCT item) {
@@ -36,8 +34,5 @@ void CDrvList::DrawItem(LPDRAWITEMSTRUCT item) {
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     ::SetBkColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
 
-    int top = item->rcItem.top;
-    ::BitBlt(dc, x, top, 16, 16, strip.GetSafeHdc(), cell, 16, SRCAND);
-    ::BitBlt(dc, x, top, 16, 16, strip.GetSafeHdc(), cell, 0, SRCPAINT);
-    ::TextOutA(dc, x + 18, top, text, text.GetLength());
+    DrawPictureLine(dc, strip.GetSafeHdc(), cell, x, item->rcItem.top, text);
 }

@@ -1,5 +1,6 @@
 #include "UninstallFiles.h"
 #include <shlobj.h>
+#include "../app/FileEntries.h"
 #include "../app/Settings.h"
 #include "../util/FileSystem.h"
 #include "../util/Registry.h"
@@ -33,9 +34,7 @@ void RemoveSettingsFile(const SetupContext& context) { ::DeleteFileA(SettingsFil
 void RemoveSendToShortcuts(const SetupContext& context) {
     if (context.SendTo.IsEmpty() || context.FileList.IsEmpty())
         return;
-    CString source, target;
-    SplitFileEntry(context.FileList.GetHead(), source, target);
-    CString oldName = UpToLast(source, '.') + "lnk";
+    CString oldName = OldSendToName(context);
     CString folder = ReadUserRegString(kShellFoldersKey, "SendTo", "");
     if (folder.IsEmpty())
         return;
