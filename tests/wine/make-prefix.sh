@@ -25,6 +25,9 @@ for dir in "$prefix"/drive_c/users/*/; do
 done
 # Windows has this key; a new prefix does not.
 /usr/lib/wine/wine64 reg add 'HKLM\Software\RegisteredApplications' /f >/dev/null 2>&1
+# Xvfb has no window manager: without this, every window that hides makes Wine's X11 driver
+# wait about 2 s for a withdrawal that never comes.
+/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 $WINESERVER -w
 # A persistent server makes every later program start fast.
 $WINESERVER -p </dev/null >/dev/null 2>&1
