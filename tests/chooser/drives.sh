@@ -11,6 +11,10 @@ WINESERVER=/usr/lib/wine/wineserver
 base=$WINEPREFIX/chooser-drives
 devices=$WINEPREFIX/dosdevices
 key='HKLM\Software\Wine\Drives'
+# The picture test reads the dropped drive list off the screen. Without a window manager
+# Wine lets the dialog under it paint over the list, so setup.exe keeps a managed window
+# for this test alone (the prefix turns management off to spare the wait when windows hide).
+managed='HKCU\Software\Wine\AppDefaults\setup.exe\X11 Driver'
 
 restart() {
     # The server reads drive types once; the persistent server keeps later starts fast.
@@ -33,6 +37,7 @@ setup)
     done
     ln -sfn "$base/missing" "$devices/m:"
     $WINE reg add "$key" /v "m:" /d floppy /f >/dev/null 2>&1
+    $WINE reg add "$managed" /v Managed /d Y /f >/dev/null 2>&1
     restart
     ;;
 clean)
@@ -41,6 +46,7 @@ clean)
         $WINE reg delete "$key" /v "$drive:" /f >/dev/null 2>&1
     done
     rm -rf "$base"
+    $WINE reg delete "$managed" /f >/dev/null 2>&1
     restart
     ;;
 *)

@@ -32,8 +32,12 @@ protected:
         EXPECT_NE(nullptr, final);
         if (!final)
             return robot::MessageBoxInfo();
-        robot::MessageBoxInfo info = robot::ReadMessageBox(final);
-        EXPECT_TRUE(robot::ShowsSystemIcon(info, IDI_EXCLAMATION));
+        // The icon is compared on screen: wait until the box has drawn it.
+        robot::MessageBoxInfo info;
+        EXPECT_TRUE(robot::WaitFor([&] {
+            info = robot::ReadMessageBox(final);
+            return robot::ShowsSystemIcon(info, IDI_EXCLAMATION);
+        }, 5000));
         robot::Press(final, IDOK);
         DWORD code = 99;
         EXPECT_TRUE(process.WaitForExit(&code));
