@@ -1,7 +1,7 @@
 # Prints the program's size and fails the build when it imports anything but Windows system DLLs.
 cmake_minimum_required(VERSION 3.20)
 file(SIZE "${EXE}" size)
-message(STATUS "setup.exe: ${size} bytes")
+message(STATUS "setup.exe ${VERSION}: ${size} bytes")
 execute_process(COMMAND "${OBJDUMP}" -p "${EXE}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "objdump failed on ${EXE}")

@@ -2,7 +2,7 @@
 # Installs what building and testing need on a fresh Debian machine (run as root or with sudo).
 set -eu
 packages="cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 xvfb xauth googletest liblnk-utils
-          locales fonts-ipafont-gothic python3"
+          locales fonts-ipafont-gothic python3 osslsigncode openssl"
 missing=""
 for p in $packages; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

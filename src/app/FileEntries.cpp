@@ -13,3 +13,14 @@ CString OldSendToName(const SetupContext& context) { return UpToLast(MainProgram
 bool IsSettingsTypeFile(const char* sourcePart) {
     return HasExtension(sourcePart, ".ini") || HasExtension(sourcePart, ".kwd");
 }
+
+CString InstalledPart(const CString& sourcePart, const CString& targetPart) {
+    return IsSettingsTypeFile(sourcePart) ? sourcePart : targetPart;
+}
+
+CString MainProgramInstalledPart(const SetupContext& context) {
+    CString source, target;
+    if (!context.FileList.IsEmpty())
+        SplitFileEntry(context.FileList.GetHead(), source, target);
+    return InstalledPart(source, target);
+}

@@ -9,3 +9,8 @@ CString MainProgramSource(const SetupContext& context);
 CString OldSendToName(const SetupContext& context);
 // Settings-type files are installed under their source name and never replace a copy.
 bool IsSettingsTypeFile(const char* sourcePart);
+// Where an entry's file lands in the install folder: its target part, or its source part
+// for a settings-type file.
+CString InstalledPart(const CString& sourcePart, const CString& targetPart);
+// The main program as installed: the installed part of the first entry. Empty without entries.
+CString MainProgramInstalledPart(const SetupContext& context);

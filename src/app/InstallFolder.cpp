@@ -14,10 +14,16 @@ static CString ProgramFilesFolder() {
     return CString(windows, 2) + "\\Program Files\\";
 }
 
+static CString FolderBelow(const CString& programFiles, const SetupContext& context) {
+    return programFiles + context.Vender + "\\" + context.AppTitle + "\\";
+}
+
+CString DefaultInstallFolder(const SetupContext& context) { return FolderBelow(ProgramFilesFolder(), context); }
+
 CString ProposeInstallFolder(const SetupContext& context) {
     CString programFiles = ProgramFilesFolder();
     ::SetCurrentDirectoryA(programFiles);
-    CString proposal = programFiles + context.Vender + "\\" + context.AppTitle + "\\";
+    CString proposal = FolderBelow(programFiles, context);
 
     ScopedRegKey key;
     CString command;

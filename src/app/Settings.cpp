@@ -3,16 +3,25 @@
 #include "../util/Text.h"
 #include "ProfileSection.h"
 
+const char kFilesSection[] = "Files";
+const char kFilesKeyWord[] = "File";
+const char kGroupSection[] = "Group";
+const char kGroupKeyWord[] = "Item";
+
 CString SettingsFilePath(const char* exePath) { return UpToLast(exePath, '.') + "INF"; }
+
+CString ListKey(const char* word, int index) {
+    char key[32];
+    sprintf(key, "%.20s%d", word, index);
+    return key;
+}
 
 // Reads "<word>0", "<word>1", ... until the first missing or empty key.
 static int ReadList(CWinApp& app, const char* section, const char* word, CList<CString>& list) {
     ProfileSection values(app, section);
     int count = 0;
     for (;;) {
-        char key[32];
-        sprintf(key, "%s%d", word, count);
-        CString value = values.Get(key);
+        CString value = values.Get(ListKey(word, count));
         if (value.IsEmpty())
             return count;
         list.AddTail(value);
@@ -36,6 +45,6 @@ void LoadSettings(CWinApp& app, SetupContext& context) {
     context.ProgId = app.GetProfileString("Capabilities", "ProgId", "");
     if (context.ProgId.IsEmpty())
         context.ProgId = context.AppTitle;
-    context.FileCount = ReadList(app, "Files", "File", context.FileList);
-    ReadList(app, "Group", "Item", context.GroupList);
+    context.FileCount = ReadList(app, kFilesSection, kFilesKeyWord, context.FileList);
+    ReadList(app, kGroupSection, kGroupKeyWord, context.GroupList);
 }

@@ -1,6 +1,7 @@
 #include "RegisterUninstall.h"
 #include "../app/FileEntries.h"
 #include "../app/Settings.h"
+#include "../util/FileVersion.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
@@ -19,8 +20,7 @@ DWORD InstalledSizeKB(const SetupContext& context, const char* targetFolder) {
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;
         SplitFileEntry(context.FileList.GetNext(pos), source, target);
-        // Settings-type files land under their source name.
-        const CString& installed = IsSettingsTypeFile(source) ? source : target;
+        CString installed = InstalledPart(source, target);
         if (IsContainedRelativePath(source) && IsContainedRelativePath(installed))
             bytes += FileSize(CString(targetFolder) + installed);
     }
@@ -29,6 +29,26 @@ DWORD InstalledSizeKB(const SetupContext& context, const char* targetFolder) {
 
 static void SetRegDword(HKEY key, const char* name, DWORD value) {
     ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+}
+
+// Deployment tools compare "DisplayVersion" to decide on upgrades. Taken from the main program
+// as installed; without a version resource an earlier install's values would mislead, so they go.
+static void SetVersionValues(HKEY entry, const SetupContext& context, const char* targetFolder) {
+    CString source, target;
+    if (!context.FileList.IsEmpty())
+        SplitFileEntry(context.FileList.GetHead(), source, target);
+    CString installed = MainProgramInstalledPart(context);
+    FileVersion version;
+    if (IsContainedRelativePath(source) && IsContainedRelativePath(installed) &&
+        ReadFileVersion(CString(targetFolder) + installed, version)) {
+        SetRegString(entry, "DisplayVersion", FileVersionText(version));
+        SetRegDword(entry, "VersionMajor", version.major);
+        SetRegDword(entry, "VersionMinor", version.minor);
+        return;
+    }
+    const char* const names[] = {"DisplayVersion", "VersionMajor", "VersionMinor"};
+    for (const char* name : names)
+        ::RegDeleteValueA(entry, name);
 }
 
 void RegisterUninstall(const SetupContext& context, const char* targetFolder, const char* uninstallMessage) {
@@ -51,4 +71,5 @@ void RegisterUninstall(const SetupContext& context, const char* targetFolder, co
     SetRegDword(entry, "EstimatedSize", InstalledSizeKB(context, targetFolder));
     SetRegDword(entry, "NoModify", 1);
     SetRegDword(entry, "NoRepair", 1);
+    SetVersionValues(entry, context, targetFolder);
 }

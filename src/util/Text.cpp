@@ -90,3 +90,16 @@ int FindNoCase(const char* text, const char* pattern) {
     }
     return kNotFound;
 }
+
+void SplitAtCommas(const char* text, CList<CString>& items) {
+    for (const char* p = text;;) {
+        while (*p == ',')
+            ++p;
+        if (!*p)
+            return;
+        const char* start = p;
+        while (*p && *p != ',')
+            p = NextChar(p);
+        items.AddTail(CString(start, static_cast<int>(p - start)));
+    }
+}

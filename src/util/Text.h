@@ -1,6 +1,7 @@
 #pragma once
 // Text and path functions over byte strings in the system's ANSI code page.
 // Scans for separators step over double-byte characters through NextChar.
+#include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
 
 const int kNotFound = -1;
@@ -20,4 +21,6 @@ CString EnsureTrailingBackslash(const char* folder);
 bool HasExtension(const char* text, const char* ext);
 // The tail after the last separator that is followed by something.
 const char* PathFileName(const char* text, const char* separator = nullptr);
+// The items of a comma-separated list: runs of commas are one separator, blanks stay.
+void SplitAtCommas(const char* text, CList<CString>& items);
 int FindNoCase(const char* text, const char* pattern);

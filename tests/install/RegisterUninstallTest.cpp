@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "install/RegisterUninstall.h"
+#include "uninstall/UninstallRegistry.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;
@@ -91,6 +92,47 @@ TEST_F(RegisterUninstallTest, EmptyFileListWritesNoIcon) {
     RegisterUninstall(context, "C:\\Apps\\Mail\\", "Bye");
     EXPECT_FALSE(Value("DisplayIcon").exists);
     EXPECT_EQ(SzBytes("C:\\Apps\\Mail\\SETUP.EXE u"), Value("UninstallString").bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// The version values come from the main program as installed (File0's target part).
+TEST_F(RegisterUninstallTest, VersionFromTheInstalledMainProgram) {
+    TempFolder target{"version"};
+    struct Case { std::string program; bool versioned; } cases[] = {
+        {FixtureVersionedExe(), true},
+        {FixtureMainExe(), false},
+    };
+    for (const auto& c : cases) {
+        // An earlier install left values; a program without a version must not inherit them.
+        WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "DisplayVersion", "0.1");
+        ASSERT_TRUE(CopyFileA(c.program.c_str(), (target / "Other.exe").c_str(), FALSE)) << c.program;
+        ASSERT_TRUE(CopyFileA(FixtureVersionedExe().c_str(), (target / "Mail.exe").c_str(), FALSE));
+        RegisterUninstall(context, target.Path().c_str(), "Bye");
+        RegValue display = Value("DisplayVersion"), major = Value("VersionMajor"), minor = Value("VersionMinor");
+        EXPECT_EQ(c.versioned, display.exists) << c.program;
+        EXPECT_EQ(c.versioned, major.exists) << c.program;
+        EXPECT_EQ(c.versioned, minor.exists) << c.program;
+        if (!c.versioned)
+            continue;
+        EXPECT_EQ(static_cast<DWORD>(REG_SZ), display.type);
+        EXPECT_EQ(SzBytes("2.5.0.7"), display.bytes);
+        EXPECT_EQ(static_cast<DWORD>(REG_DWORD), major.type);
+        EXPECT_EQ(DwordBytes(2), major.bytes);
+        EXPECT_EQ(static_cast<DWORD>(REG_DWORD), minor.type);
+        EXPECT_EQ(DwordBytes(5), minor.bytes);
+    }
+}
+
+TEST_F(RegisterUninstallTest, VersionValuesGoWithTheEntry) {
+    TempFolder target{"version"};
+    ASSERT_TRUE(CopyFileA(FixtureVersionedExe().c_str(), (target / "Other.exe").c_str(), FALSE));
+    RegisterUninstall(context, target.Path().c_str(), "Bye");
+    ASSERT_TRUE(Value("DisplayVersion").exists);
+    RemoveUninstallEntry(context);
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
 }
 
 }  // namespace

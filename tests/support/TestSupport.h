@@ -13,6 +13,10 @@ std::string DosPath(const std::string& unixPath);
 // The setup program under test (the test build), as a Windows path.
 std::string SetupExe();
 std::string FixtureMainExe();
+// FixtureMainExe with a version resource: product version 2.5.0.7.
+std::string FixtureVersionedExe();
+// The settings checker of the test build.
+std::string SetupCheckExe();
 // The system's ANSI code page is 932 (the Japanese pass).
 bool IsJapaneseCodePage();
 // A UTF-8 text of the test sources in the system's ANSI code page.

@@ -1,0 +1,135 @@
+#include "CheckFiles.h"
+#include <stdlib.h>
+#include "../app/FileEntries.h"
+#include "../app/Settings.h"
+#include "../install/ShortcutFolders.h"
+#include "../util/FileSystem.h"
+#include "../util/SafePath.h"
+#include "../util/Text.h"
+#include "CheckValues.h"
+
+bool InstalledFiles::Contains(const char* relativePath) const {
+    for (POSITION pos = m_paths.GetHeadPosition(); pos;)
+        if (m_paths.GetNext(pos).CompareNoCase(relativePath) == 0)
+            return true;
+    return false;
+}
+
+static void CheckEntry(const SetupContext& context, const char* targetFolder, const CString& key,
+                       const CString& entry, bool isMain, CheckReport& report, InstalledFiles& installed) {
+    CheckValue(key, entry, report);
+    CString source, target;
+    SplitFileEntry(entry, source, target);
+    CString label = key + "=" + entry + ": ";
+    if (!IsContainedRelativePath(source) || !IsContainedRelativePath(target)) {
+        report.Problem(label + "skipped: the " + (IsContainedRelativePath(source) ? "target" : "source") +
+                       " leaves its folder (absolute, drive, leading \\ or /, or ..); neither copied nor removed");
+        return;
+    }
+    if (!FileExists(context.ExeFolder + source)) {
+        report.Problem(label + "skipped: the source " + context.ExeFolder + source + " does not exist");
+        return;
+    }
+    CString landing = InstalledPart(source, target);
+    installed.Add(landing);
+    if (IsSettingsTypeFile(source)) {
+        report.Line("keep  " + source + " -> " + targetFolder + landing + "  (only when absent: never replaces a copy)");
+        if (source.CompareNoCase(target) != 0)
+            report.Problem(label + "a settings-type file (.ini, .kwd) is installed under its source name " + source +
+                           ", not " + target + "; the uninstall removes " + target + " and leaves " + source +
+                           " behind");
+    } else {
+        report.Line("copy  " + source + " -> " + targetFolder + landing + (isMain ? "  (main program)" : ""));
+    }
+    if (isMain && landing.CompareNoCase(source) != 0)
+        report.Problem(label + "the shortcuts, the icon and the mail client name the main program as " + targetFolder +
+                       source + ", but it is installed as " + targetFolder + landing);
+}
+
+void CheckFileList(const SetupContext& context, const char* targetFolder, CheckReport& report,
+                   InstalledFiles& installed) {
+    report.Heading("Files copied into the install folder");
+    if (context.FileList.IsEmpty())
+        report.Note("no [Files] entries: no main program, so no shortcuts, icon or version");
+    int index = 0;
+    for (POSITION pos = context.FileList.GetHeadPosition(); pos; ++index)
+        CheckEntry(context, targetFolder, ListKey(kFilesKeyWord, index), context.FileList.GetNext(pos), index == 0,
+                   report, installed);
+    CString settingsName = PathFileName(SettingsFilePath(context.ExePath));
+    CString programName = PathFileName(context.ExePath);
+    report.Line("copy  " + settingsName + " and " + programName + " -> " + targetFolder + "  (for the uninstall)");
+    installed.Add(settingsName);
+    installed.Add(programName);
+    if (!FileExists(context.ExePath))
+        report.Note(programName + " is not in the folder yet: put the setup program beside " + settingsName);
+}
+
+void CheckGroup(const SetupContext& context, const char* targetFolder, const InstalledFiles& installed,
+                CheckReport& report) {
+    if (context.GroupList.IsEmpty()) {
+        report.Heading("Start-menu group: none ([Group] has no Item0)");
+        return;
+    }
+    report.Heading("Start-menu group \"" + context.Product + "\" in the Programs folder (the Start-menu box)");
+    if (!IsPlaceableName(context.Product)) {
+        report.Problem("Product=" + context.Product + ": not a folder name inside the Programs folder; no group is made");
+        return;
+    }
+    if (!IsRemovableName(context.Product))
+        report.Problem("Product=" + context.Product + ": the uninstall removes only a group with a plain name; " +
+                       "this group would stay");
+    int index = 0;
+    for (POSITION pos = context.GroupList.GetHeadPosition(); pos; ++index) {
+        CString key = ListKey(kGroupKeyWord, index);
+        const CString& item = context.GroupList.GetNext(pos);
+        CheckValue(key, item, report);
+        CString source, name;
+        SplitFileEntry(item, source, name);
+        if (!IsContainedRelativePath(name)) {
+            report.Problem(key + "=" + item + ": skipped: the shortcut name " + name + " leaves the group folder");
+            continue;
+        }
+        report.Line(name + ".lnk -> " + targetFolder + source);
+        if (!installed.Contains(source))
+            report.Problem(key + "=" + item + ": the shortcut points at " + source +
+                           ", which the install does not put into the install folder");
+    }
+}
+
+// The key names of a section, as the profile reader lists them: "a\0b\0\0".
+static char* SectionKeyNames(const char* settingsPath, const char* section) {
+    for (DWORD size = 4096;; size *= 2) {
+        char* names = static_cast<char*>(malloc(size));
+        if (!names)
+            return nullptr;
+        DWORD length = ::GetPrivateProfileStringA(section, NULL, "", names, size, settingsPath);
+        if (length < size - 2)
+            return names;
+        free(names);
+    }
+}
+
+void CheckListKeys(const char* settingsPath, const char* section, const char* word, int count, CheckReport& report) {
+    CString end = ListKey(word, count);
+    report.Line("[" + CString(section) + "] ends at " + end + ", the first missing or empty key");
+    char* names = SectionKeyNames(settingsPath, section);
+    if (!names)
+        return;
+    CList<CString> seen;
+    for (const char* name = names; *name; name += lstrlenA(name) + 1) {
+        bool repeated = false;
+        for (POSITION pos = seen.GetHeadPosition(); pos && !repeated;)
+            repeated = seen.GetNext(pos).CompareNoCase(name) == 0;
+        seen.AddTail(name);
+        if (end.CompareNoCase(name) == 0 && !repeated)
+            continue;  // present but empty: it ends the list
+        bool read = false;
+        for (int index = 0; index < count && !read; ++index)
+            read = ListKey(word, index).CompareNoCase(name) == 0;
+        if (repeated)
+            report.Problem("[" + CString(section) + "] " + name + " is repeated; only its first value is read");
+        else if (!read)
+            report.Problem("[" + CString(section) + "] " + name + " is never read: the list ends at " + end);
+    }
+    free(names);
+}

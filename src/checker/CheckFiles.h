@@ -1,0 +1,23 @@
+#pragma once
+// The plan of the [Files] and [Group] lists, judged by the install's and uninstall's own rules.
+#include "../app/SetupContext.h"
+#include "CheckReport.h"
+
+// Paths relative to the install folder of the files an install puts there.
+class InstalledFiles {
+public:
+    void Add(const char* relativePath) { m_paths.AddTail(relativePath); }
+    bool Contains(const char* relativePath) const;
+
+private:
+    CList<CString> m_paths;
+};
+
+// Every [Files] entry: copied where, or skipped and why; then the settings file and the program.
+void CheckFileList(const SetupContext& context, const char* targetFolder, CheckReport& report,
+                   InstalledFiles& installed);
+// The Start-menu group and whether each item names an installed file.
+void CheckGroup(const SetupContext& context, const char* targetFolder, const InstalledFiles& installed,
+                CheckReport& report);
+// Where a list ends, and keys of its section that are never read (past a gap, repeated, misspelt).
+void CheckListKeys(const char* settingsPath, const char* section, const char* word, int count, CheckReport& report);

@@ -1,0 +1,83 @@
+// setupcheck: prints what an install of a folder's settings file would do into the default
+// folder, with the program's own rules, and changes nothing.
+// Usage: setupcheck FOLDER | SETTINGS-FILE | SETUP-PROGRAM
+// Exit code: 0 no problems, 1 problems (listed at the end), 2 no settings file to read.
+#include <stdio.h>
+#include "../app/InstallFolder.h"
+#include "../app/Settings.h"
+#include "../util/Text.h"
+#include "CheckFiles.h"
+#include "CheckRegistry.h"
+#include "CheckValues.h"
+
+static bool IsFolder(const char* path) {
+    DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The setup program whose settings file the argument names: a folder means its SETUP.EXE,
+// a settings file the program of the same name.
+static CString SetupProgramPath(const char* argument) {
+    char full[MAX_PATH] = "";
+    ::GetFullPathNameA(argument, MAX_PATH, full, NULL);
+    if (IsFolder(full))
+        return EnsureTrailingBackslash(full) + "SETUP.EXE";
+    if (HasExtension(full, ".exe"))
+        return full;
+    return UpToLast(full, '.') + "EXE";
+}
+
+static void CheckSettingsValues(const SetupContext& context, CheckReport& report) {
+    report.Heading("Settings");
+    const struct {
+        const char* key;
+        const CString& value;
+    } values[] = {
+        {"AppTitle", context.AppTitle},     {"Vender", context.Vender},
+        {"Product", context.Product},       {"SendTo", context.SendTo},
+        {"Client", context.Client},         {"MAPI", context.MAPI},
+        {"Description", context.Description}, {"UrlAssociations", context.UrlAssociations},
+        {"ProgId", context.ProgId},
+    };
+    for (const auto& value : values) {
+        report.Line(CString(value.key) + "=" + value.value);
+        CheckValue(value.key, value.value, report);
+    }
+}
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: setupcheck FOLDER | SETTINGS-FILE | SETUP-PROGRAM\n");
+        return 2;
+    }
+    SetupContext context;
+    context.ExePath = SetupProgramPath(argv[1]);
+    context.ExeFolder = UpToLast(context.ExePath, '\\');
+    CString settingsPath = SettingsFilePath(context.ExePath);
+    if (::GetFileAttributesA(settingsPath) == INVALID_FILE_ATTRIBUTES) {
+        fprintf(stderr, "setupcheck: no settings file %s\n", static_cast<const char*>(settingsPath));
+        return 2;
+    }
+    CWinApp app;
+    LoadSettings(app, context);
+    printf("Settings file %s\n", static_cast<const char*>(settingsPath));
+    CheckReport report(stdout);
+    if (context.AppTitle.IsEmpty()) {
+        report.Problem("AppTitle is empty or missing: the setup program does nothing at all");
+        return report.PrintVerdict();
+    }
+    CheckSettingsValues(context, report);
+
+    CString target = DefaultInstallFolder(context);
+    report.Heading("Install folder (the default; an earlier install's folder is proposed instead)");
+    report.Line(target);
+    InstalledFiles installed;
+    CheckFileList(context, target, report, installed);
+    CheckListKeys(settingsPath, kFilesSection, kFilesKeyWord, context.FileCount, report);
+    CheckUninstallEntry(app, context, report);
+    CheckShortcuts(context, target, report);
+    CheckGroup(context, target, installed, report);
+    CheckListKeys(settingsPath, kGroupSection, kGroupKeyWord, context.GroupList.GetCount(), report);
+    CheckMailClient(context, target, installed, report);
+    return report.PrintVerdict();
+}

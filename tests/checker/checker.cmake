@@ -1,0 +1,1 @@
+setup_test(e2e_checker checker/CheckerTest.cpp JAPANESE)
