@@ -13,7 +13,14 @@ bool FindInstalledCopyElsewhere(const SetupContext& context, CString& program) {
         !QueryRegString(key, "UninstallString", command))
         return false;
     program = UninstallCommandProgram(command);
-    return !program.IsEmpty() && !IsSameFolder(UpToLast(program, '\\'), context.ExeFolder);
+    if (program.IsEmpty())
+        return false;
+    // As a full path the installed copy, started by it, finds its own folder in the entry.
+    char full[MAX_PATH];
+    DWORD length = ::GetFullPathNameA(program, MAX_PATH, full, NULL);
+    if (length > 0 && length < MAX_PATH)
+        program = full;
+    return !IsSameFolder(UpToLast(program, '\\'), context.ExeFolder);
 }
 
 bool RunInstalledUninstall(const char* program, DWORD& exitCode) {
