@@ -4,6 +4,7 @@
 #include "../util/RegistryPaths.h"
 #include "../util/ShellFolder.h"
 #include "../util/Text.h"
+#include "../util/UninstallCommand.h"
 
 static CString ProgramFilesFolder() {
     CString folder;
@@ -29,7 +30,7 @@ CString ProposeInstallFolder(const SetupContext& context) {
     CString command;
     if (OpenRegKey(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + context.AppTitle, KEY_READ, key) &&
         QueryRegString(key, "UninstallString", command)) {
-        CString earlier = UpToLast(command, '\\');
+        CString earlier = UninstallCommandFolder(command);
         if (!earlier.IsEmpty())
             proposal = earlier;
     }

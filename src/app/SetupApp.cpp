@@ -10,6 +10,7 @@
 #include "DllSearch.h"
 #include "ExitCode.h"
 #include "InstallFolder.h"
+#include "InstalledCopy.h"
 #include "Settings.h"
 
 BOOL CSetupApp::InitInstance() {
@@ -29,6 +30,8 @@ BOOL CSetupApp::InitInstance() {
 
     switch (ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, context.ExePath))) {
     case kModeUninstall:
+        if (UninstallThroughInstalledCopy())
+            return FALSE;
         if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
             RunUninstall();
             context.Uninstalled = true;
@@ -52,6 +55,21 @@ void CSetupApp::RunInstall() {
     dialog.DoModal();
     m_pMainWnd = nullptr;
     m_nExitCode = dialog.m_nOutcome;
+}
+
+bool CSetupApp::UninstallThroughInstalledCopy() {
+    CString installed;
+    if (!FindInstalledCopyElsewhere(TheSetupContext(), installed))
+        return false;
+    DWORD code = kExitNothingDone;
+    if (RunInstalledUninstall(installed, code)) {
+        m_nExitCode = static_cast<int>(code);
+    } else {
+        CString text;
+        text.Format(AfxLoadString(IDS_INSTALLED_COPY_MISSING), static_cast<const char*>(installed));
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return true;
 }
 
 void CSetupApp::RunUninstall() {

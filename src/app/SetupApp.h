@@ -12,4 +12,7 @@ public:
 
 private:
     void RunInstall();
+    // "u" from another copy than the installed one: runs the installed copy's uninstall (or
+    // says that it is missing) and reports true; false when this copy is the one to uninstall.
+    bool UninstallThroughInstalledCopy();
 };

@@ -6,6 +6,7 @@
 #include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
+#include "../util/UninstallCommand.h"
 
 static ULONGLONG FileSize(const char* path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -64,7 +65,7 @@ void RegisterUninstall(const SetupContext& context, const char* targetFolder, co
     if (!context.FileList.IsEmpty())
         SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + MainProgramSource(context) + "\",0");
     SetRegString(entry, "Publisher", context.Vender);
-    SetRegString(entry, "UninstallString", CString(targetFolder) + PathFileName(context.ExePath) + " u");
+    SetRegString(entry, "UninstallString", UninstallCommandText(CString(targetFolder) + PathFileName(context.ExePath)));
     // What the list of installed programs shows besides, and no Change or Repair that
     // would only start the uninstall.
     SetRegString(entry, "InstallLocation", targetFolder);

@@ -14,22 +14,28 @@ static CString BatchPath(const char* path) {
     return text;
 }
 
-CString RemovalBatchText(const char* modulePath, const char* batchPath) {
+CString RemovalBatchText(const char* modulePath, const char* asidePath, const char* batchPath) {
     CString module = BatchPath(modulePath);
+    CString aside = BatchPath(asidePath);
     CString folder = BatchPath(CString(modulePath).Left(FindLastChar(modulePath, '\\')));
-    return ":Repeat\r\n"
-           "del \"" + module + "\"\r\n"
-           "if exist \"" + module + "\" goto Repeat\r\n"
+    // Only the aside name is ever deleted: once the program has been renamed, a setup program
+    // placed at its old path by a new install is no longer the batch's business.
+    return ":Rename\r\n"
+           "if not exist \"" + aside + "\" ren \"" + module + "\" \"" + BatchPath(PathFileName(asidePath)) + "\"\r\n"
+           "if not exist \"" + aside + "\" goto Rename\r\n"
+           ":Repeat\r\n"
+           "del \"" + aside + "\"\r\n"
+           "if exist \"" + aside + "\" goto Repeat\r\n"
            "rmdir \"" + folder + "\"\r\n"
            "del \"" + BatchPath(batchPath) + "\"\r\n";
 }
 
-bool WriteRemovalBatch(const char* modulePath, const char* batchPath) {
+bool WriteRemovalBatch(const char* modulePath, const char* asidePath, const char* batchPath) {
     HANDLE file = ::CreateFileA(batchPath, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    CString text = RemovalBatchText(modulePath, batchPath);
+    CString text = RemovalBatchText(modulePath, asidePath, batchPath);
     DWORD written = 0;
     ::WriteFile(file, static_cast<const char*>(text), text.GetLength(), &written, NULL);
     ::CloseHandle(file);

@@ -1,25 +1,41 @@
 #include "SelfRemoval.h"
 #include <windows.h>
+#include "../util/Text.h"
 #include "RemovalBatch.h"
 
 const char kRemovalBatchPath[] = "\\DelUS.bat";
 
 void ScheduleSelfRemoval() {
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, path, MAX_PATH);
+    ScheduleProgramRemoval(path);
+}
+
+CString ReserveAsideName(const char* programPath) {
+    char aside[MAX_PATH] = "";
+    if (!::GetTempFileNameA(CString(programPath).Left(FindLastChar(programPath, '\\')), "~DS", 0, aside))
+        return CString();
+    return aside;
+}
+
+void ScheduleProgramRemoval(const char* programPath) {
+    // A running program may be renamed on the NT family, not elsewhere: there the batch does it.
+    CString aside = ReserveAsideName(programPath);
+    bool movedAside = !aside.IsEmpty() && ::MoveFileExA(programPath, aside, MOVEFILE_REPLACE_EXISTING);
+    if (!movedAside && !aside.IsEmpty())
+        ::DeleteFileA(aside);  // the batch renames into the free name
+
     OSVERSIONINFOA version;
     ::ZeroMemory(&version, sizeof(version));
     version.dwOSVersionInfoSize = sizeof(version);
     if (::GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) {
-        char path[MAX_PATH] = "";
-        ::GetModuleFileNameA(NULL, path, MAX_PATH);
-        ::MoveFileExA(path, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
+        ::MoveFileExA(movedAside ? static_cast<const char*>(aside) : programPath, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
         return;
     }
-    LaunchRemovalBatch();
+    LaunchRemovalBatch(programPath, aside.IsEmpty() ? programPath : static_cast<const char*>(aside));
 }
 
-void LaunchRemovalBatch() {
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(NULL, path, MAX_PATH);
-    if (WriteRemovalBatch(path, kRemovalBatchPath))
+void LaunchRemovalBatch(const char* programPath, const char* asidePath) {
+    if (WriteRemovalBatch(programPath, asidePath, kRemovalBatchPath))
         RunRemovalBatch(kRemovalBatchPath);
 }

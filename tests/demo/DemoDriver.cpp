@@ -32,12 +32,11 @@ static int Uninstall(const std::string& appTitle) {
         return 1;
     }
     std::string command(value.bytes.c_str());
-    std::string program = command.substr(0, command.rfind(" u"));
     printf("running the stored uninstall command: %s\n", command.c_str());
     robot::Process process;
-    // As the list of installed programs does: the stored text, unquoted, as the command line.
-    if (!process.StartVerbatim(program, command)) {
-        printf("could not start %s\n", program.c_str());
+    // As the list of installed programs does: the stored text as the command line, no program name.
+    if (!process.StartCommandLine(command)) {
+        printf("could not start %s\n", command.c_str());
         return 1;
     }
     HWND box = process.WaitForMessageBox(60000);

@@ -125,7 +125,11 @@ TEST_F(StartupTest, ProposesTheFolderOfAnEarlierInstall) {
     std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
     struct Case { std::string uninstallString; std::string expected; } cases[] = {
         {"D:\\Apps\\Mail\\SETUP.EXE u", "D:\\Apps\\Mail\\"},
-        {"\"D:\\Apps\\Mail\\SETUP.EXE\" u", "\"D:\\Apps\\Mail\\"},
+        // The quoted form, as the install writes it, proposes the folder without the quotation mark.
+        {"\"D:\\Apps\\Mail\\SETUP.EXE\" u", "D:\\Apps\\Mail\\"},
+        {"\"D:\\My Apps\\Mail\\SETUP.EXE\" u", "D:\\My Apps\\Mail\\"},
+        {"\"D:\\Apps\\Mail\\SETUP.EXE", "D:\\Apps\\Mail\\"},
+        {"\"SETUP.EXE\" u", programFiles + "Pub\\StartupTestApp\\"},
         {"SETUP.EXE u", programFiles + "Pub\\StartupTestApp\\"},
         {"", programFiles + "Pub\\StartupTestApp\\"},
         {"D:\\" + std::string(1030, 'x') + "\\SETUP.EXE u", programFiles + "Pub\\StartupTestApp\\"},

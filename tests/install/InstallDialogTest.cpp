@@ -200,7 +200,7 @@ TEST_F(InstallDialogTest, EditedFolderIsInstalledWithProgressInPlaceOfTheFolderB
     // Four entries, the settings file and the program.
     EXPECT_EQ(6, upper);
     EXPECT_EQ(6, position);
-    EXPECT_EQ(SzBytes(target + "\\SETUP.EXE u"),
+    EXPECT_EQ(SzBytes("\"" + target + "\\SETUP.EXE\" u"),
               ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString").bytes);
 }
 

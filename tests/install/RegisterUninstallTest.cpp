@@ -32,7 +32,7 @@ TEST_F(RegisterUninstallTest, FourValuesByteForByte) {
         {"DisplayName", SzBytes("Mail Client")},
         {"DisplayIcon", SzBytes("\"C:\\Apps\\Mail\\Mail.exe\",0")},
         {"Publisher", SzBytes("Pub")},
-        {"UninstallString", SzBytes("C:\\Apps\\Mail\\SETUP.EXE u")},
+        {"UninstallString", SzBytes("\"C:\\Apps\\Mail\\SETUP.EXE\" u")},
     };
     for (const auto& c : cases) {
         RegValue value = Value(c.name);
@@ -40,7 +40,8 @@ TEST_F(RegisterUninstallTest, FourValuesByteForByte) {
         EXPECT_EQ(static_cast<DWORD>(REG_SZ), value.type) << c.name;
         EXPECT_EQ(c.bytes, value.bytes) << c.name;
     }
-    EXPECT_EQ(25u, Value("UninstallString").bytes.size());
+    // The program path in quotation marks, a blank and u: 26 characters and the NUL.
+    EXPECT_EQ(27u, Value("UninstallString").bytes.size());
 }
 
 std::string DwordBytes(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
@@ -91,7 +92,7 @@ TEST_F(RegisterUninstallTest, EmptyFileListWritesNoIcon) {
     context.FileList.RemoveAll();
     RegisterUninstall(context, "C:\\Apps\\Mail\\", "Bye");
     EXPECT_FALSE(Value("DisplayIcon").exists);
-    EXPECT_EQ(SzBytes("C:\\Apps\\Mail\\SETUP.EXE u"), Value("UninstallString").bytes);
+    EXPECT_EQ(SzBytes("\"C:\\Apps\\Mail\\SETUP.EXE\" u"), Value("UninstallString").bytes);
 }
 
 }  // namespace

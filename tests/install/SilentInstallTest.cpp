@@ -24,7 +24,7 @@ TEST_F(SilentInstallTest, NoWindowAndACompleteInstall) {
     EXPECT_FALSE(sawWindow) << process.FirstVisibleWindow();
     EXPECT_EQ(0u, code);
     ExpectInstalled(ProposedFolder(kApp));
-    EXPECT_EQ(SzBytes(ProposedFolder(kApp) + "SETUP.EXE u"),
+    EXPECT_EQ(SzBytes("\"" + ProposedFolder(kApp) + "SETUP.EXE\" u"),
               ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString").bytes);
 }
 

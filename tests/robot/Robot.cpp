@@ -18,6 +18,10 @@ bool Process::StartVerbatim(const std::string& program, const std::string& comma
     return Launch(program.c_str(), commandLine, workDir);
 }
 
+bool Process::StartCommandLine(const std::string& commandLine, const std::string& workDir) {
+    return Launch(NULL, commandLine, workDir);
+}
+
 bool Process::Launch(const char* applicationName, std::string commandLine, const std::string& workDir) {
     Kill();
     STARTUPINFOA startup = {};

@@ -21,6 +21,9 @@ public:
     bool Start(const std::string& program, const std::string& arguments, const std::string& workDir = "");
     // Starts program with exactly commandLine as the child sees it, as Windows runs a stored command.
     bool StartVerbatim(const std::string& program, const std::string& commandLine, const std::string& workDir = "");
+    // Starts commandLine with no program name, as Windows' list of installed programs runs a
+    // stored command: Windows itself finds the program in the text.
+    bool StartCommandLine(const std::string& commandLine, const std::string& workDir = "");
 
     DWORD Pid() const { return m_info.dwProcessId; }
     bool Running() const;

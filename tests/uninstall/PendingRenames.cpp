@@ -1,4 +1,5 @@
 #include "uninstall/PendingRenames.h"
+#include <algorithm>
 
 using namespace testing_support;
 
@@ -31,4 +32,36 @@ int PendingRenames::AddedDeletions(const std::string& path) const {
     std::string entry = "\\??\\" + path + std::string(2, '\0');
     std::string now = ReadRegValue(HKEY_LOCAL_MACHINE, kSessionManager, kPendingRenames).bytes;
     return Occurrences(now, entry) - Occurrences(m_saved.bytes, entry);
+}
+
+// The deletions of a value: pairs of names, each ended by a NUL; an empty second name deletes.
+static std::vector<std::string> Deletions(const std::string& bytes) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\0', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        names.push_back(bytes.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<std::string> deleted;
+    for (size_t i = 0; i + 1 < names.size(); i += 2)
+        if (!names[i].empty() && names[i + 1].empty())
+            deleted.push_back(names[i].compare(0, 4, "\\??\\") == 0 ? names[i].substr(4) : names[i]);
+    return deleted;
+}
+
+std::vector<std::string> PendingRenames::AddedDeletionsIn(const std::string& folder) const {
+    std::vector<std::string> before = Deletions(m_saved.bytes);
+    std::vector<std::string> added;
+    for (const std::string& path : Deletions(ReadRegValue(HKEY_LOCAL_MACHINE, kSessionManager, kPendingRenames).bytes)) {
+        bool inFolder = path.size() > folder.size() && lstrcmpiA(path.substr(0, folder.size()).c_str(), folder.c_str()) == 0 &&
+                        path.find('\\', folder.size()) == std::string::npos;
+        std::vector<std::string>::iterator old = std::find(before.begin(), before.end(), path);
+        if (old != before.end())
+            before.erase(old);
+        else if (inFolder)
+            added.push_back(path);
+    }
+    return added;
 }

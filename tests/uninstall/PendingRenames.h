@@ -1,6 +1,7 @@
 #pragma once
 // The files that Windows deletes at its next start: saved before a test and put back after.
 #include <string>
+#include <vector>
 #include "support/TestSupport.h"
 
 class PendingRenames {
@@ -12,6 +13,8 @@ public:
 
     // How many more times path is registered for deletion than when this object was made.
     int AddedDeletions(const std::string& path) const;
+    // The paths in folder (which ends with a backslash) newly registered for deletion, in order.
+    std::vector<std::string> AddedDeletionsIn(const std::string& folder) const;
 
 private:
     testing_support::RegValue m_saved;

@@ -124,14 +124,20 @@ protected:
                 WriteFileBytes(file, "made by the application");
     }
 
-    // The uninstall command exactly as the list of installed programs runs it.
+    // The uninstall command exactly as the list of installed programs runs it: the stored text
+    // as the command line, no program name. A program planted at the path's first blank
+    // ("My Apps") must not be the one that runs.
     void StartUninstall(robot::Process& process, HWND* confirmation) {
         RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString");
         ASSERT_TRUE(command.exists);
         std::string text = command.bytes.c_str();
-        ASSERT_EQ(target + "SETUP.EXE u", text);
-        ASSERT_TRUE(process.StartVerbatim(text.substr(0, text.size() - 2), text));
+        ASSERT_EQ("\"" + target + "SETUP.EXE\" u", text);
+        ASSERT_TRUE(CopyFileA(FixtureMainExe().c_str(), decoy.c_str(), FALSE));
+        ASSERT_TRUE(process.StartCommandLine(text));
         *confirmation = process.WaitForMessageBox();
+        DeleteFileA(decoy.c_str());
+        EXPECT_FALSE(PathExists(dir / "started.txt")) << "the planted program ran";
+        DeleteFileA((dir / "started.txt").c_str());
         ASSERT_NE(nullptr, *confirmation);
         ASSERT_EQ("This will uninstall the program.\nIs it OK to continue?", robot::ReadMessageBox(*confirmation).text);
     }
@@ -140,11 +146,19 @@ protected:
     bool MayStay(const std::string& entry) const {
         if (StartsWithNoCase(entry, "HKU\\") || StartsWithNoCase(entry, "HKCU\\"))
             return EndsWithNoCase(entry, std::string("\\Software\\") + kVender + "\\");
-        if (entry == target + "SETUP.EXE")
+        if (entry == aside)
             return true;
         bool folder = entry.back() == '\\';
         bool aboveTarget = StartsWithNoCase(entry, dir.Path()) && StartsWithNoCase(target, entry);
         return folder && (aboveTarget || StartsWithNoCase(entry, target));
+    }
+
+    // The one file in target that the install did not place: the setup program moved aside.
+    std::string AsideFile() const {
+        for (const std::string& name : ListFolder(target))
+            if (name.compare(0, 3, "~DS") == 0)
+                return target + name;
+        return "";
     }
 
     void RoundTrip(bool allUsers, bool tryCancel) {
@@ -183,6 +197,8 @@ protected:
         DWORD code = 99;
         ASSERT_TRUE(process.WaitForExit(&code));
         EXPECT_EQ(0u, code);
+        aside = AsideFile();
+        EXPECT_FALSE(aside.empty());
 
         snapshot::Difference difference = snapshot::Compare(before, snapshot::Take(dir.Path()));
         std::vector<std::string> unexpected;
@@ -191,7 +207,12 @@ protected:
                 unexpected.push_back(entry);
         difference.added = unexpected;
         EXPECT_TRUE(difference.Empty()) << "left behind or changed:\n" << snapshot::Describe(difference);
-        EXPECT_EQ(1, pending.AddedDeletions(target + "SETUP.EXE"));
+        // The setup program moved aside, and only that name is deleted at the next start.
+        EXPECT_FALSE(PathExists(target + "SETUP.EXE"));
+        EXPECT_EQ(0, pending.AddedDeletions(target + "SETUP.EXE"));
+        std::vector<std::string> deletions = pending.AddedDeletionsIn(target);
+        ASSERT_EQ(1u, deletions.size());
+        EXPECT_EQ(aside, deletions[0]);
         EXPECT_TRUE(PathExists(target + "bin\\"));
     }
 
@@ -200,6 +221,8 @@ protected:
                                        {{"RoundTrip.exe", "main"}, {"mapitrip.dll", "mapi"}, {"Help.hlp", "help"},
                                         {"Guide.chm", "guide"}, {"tool.exe", "tool"}, {"Notes.txt", "notes"}});
     std::string target = dir / "My Apps\\RoundTrip Pub\\RoundTripApp\\";
+    std::string decoy = dir / "My.exe";
+    std::string aside;  // the name the uninstalled setup program moved to
     std::vector<std::string> boxes;
 };
 

@@ -1,4 +1,5 @@
-// The removal batch: its exact text, and the batch really run by Wine's command interpreter.
+// The self-removal: the program moved aside, the removal batch's exact text, and the batch
+// really run by Wine's command interpreter.
 #include <gtest/gtest.h>
 #include <string>
 #include "robot/Robot.h"
@@ -12,36 +13,49 @@ using namespace testing_support;
 
 namespace {
 
-std::string Batch(const std::string& module, const std::string& folder, const std::string& batch) {
-    return ":Repeat\r\ndel \"" + module + "\"\r\nif exist \"" + module + "\" goto Repeat\r\nrmdir \"" + folder +
-           "\"\r\ndel \"" + batch + "\"\r\n";
+std::string PathFileNameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
+
+std::string Batch(const std::string& module, const std::string& aside, const std::string& asideName,
+                  const std::string& folder, const std::string& batch) {
+    return ":Rename\r\nif not exist \"" + aside + "\" ren \"" + module + "\" \"" + asideName + "\"\r\nif not exist \"" +
+           aside + "\" goto Rename\r\n:Repeat\r\ndel \"" + aside + "\"\r\nif exist \"" + aside +
+           "\" goto Repeat\r\nrmdir \"" + folder + "\"\r\ndel \"" + batch + "\"\r\n";
 }
 
-TEST(RemovalBatchTest, FiveLinesWithEveryPathQuoted) {
+TEST(RemovalBatchTest, EveryPathQuoted) {
     std::string dbcs = Ansi("C:\\表示\\SETUP.EXE");
-    struct Case { std::string module, batch, expected; } cases[] = {
-        {"C:\\Program Files\\Pub\\App\\SETUP.EXE", "\\DelUS.bat",
-         Batch("C:\\Program Files\\Pub\\App\\SETUP.EXE", "C:\\Program Files\\Pub\\App", "\\DelUS.bat")},
-        {"C:\\50% off\\%PATH%\\SETUP.EXE", "\\DelUS.bat",
-         Batch("C:\\50%% off\\%%PATH%%\\SETUP.EXE", "C:\\50%% off\\%%PATH%%", "\\DelUS.bat")},
-        {"D:\\SETUP.EXE", "C:\\t\\100%.bat", Batch("D:\\SETUP.EXE", "D:", "C:\\t\\100%%.bat")},
-        {dbcs, "\\DelUS.bat", Batch(dbcs, dbcs.substr(0, dbcs.size() - 10), "\\DelUS.bat")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, std::string(RemovalBatchText(c.module.c_str(), c.batch.c_str()))) << c.module;
-
+    std::string dbcsAside = Ansi("C:\\表示\\~DS1.tmp");
     std::string longest = "C:\\" + std::string(246, 'x') + "\\SETUP.EXE";
     ASSERT_EQ(259u, longest.size());
-    EXPECT_EQ(60 + 2 * 259 + 249 + 10, RemovalBatchText(longest.c_str(), "\\DelUS.bat").GetLength());
+    std::string longFolder = longest.substr(0, 249);
+    struct Case { std::string module, aside, batch, expected; } cases[] = {
+        {"C:\\Program Files\\Pub\\App\\SETUP.EXE", "C:\\Program Files\\Pub\\App\\~DS1A.tmp", "\\DelUS.bat",
+         Batch("C:\\Program Files\\Pub\\App\\SETUP.EXE", "C:\\Program Files\\Pub\\App\\~DS1A.tmp", "~DS1A.tmp",
+               "C:\\Program Files\\Pub\\App", "\\DelUS.bat")},
+        {"C:\\50% off\\%PATH%\\SETUP.EXE", "C:\\50% off\\%PATH%\\~DS2.tmp", "\\DelUS.bat",
+         Batch("C:\\50%% off\\%%PATH%%\\SETUP.EXE", "C:\\50%% off\\%%PATH%%\\~DS2.tmp", "~DS2.tmp",
+               "C:\\50%% off\\%%PATH%%", "\\DelUS.bat")},
+        // Without a free name the program's own path is the one deleted.
+        {"D:\\SETUP.EXE", "D:\\SETUP.EXE", "C:\\t\\100%.bat",
+         Batch("D:\\SETUP.EXE", "D:\\SETUP.EXE", "SETUP.EXE", "D:", "C:\\t\\100%%.bat")},
+        {dbcs, dbcsAside, "\\DelUS.bat", Batch(dbcs, dbcsAside, "~DS1.tmp", dbcs.substr(0, dbcs.size() - 10), "\\DelUS.bat")},
+        {longest, longFolder + "\\~DS3.tmp", "\\DelUS.bat",
+         Batch(longest, longFolder + "\\~DS3.tmp", "~DS3.tmp", longFolder, "\\DelUS.bat")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, std::string(RemovalBatchText(c.module.c_str(), c.aside.c_str(), c.batch.c_str())))
+            << c.module;
 }
 
 TEST(RemovalBatchTest, WriteReplacesAnOlderBatch) {
     TempFolder dir{"batch"};
     std::string batch = dir / "DelUS.bat";
     WriteFileBytes(batch, std::string(2000, 'x'));
-    ASSERT_TRUE(WriteRemovalBatch("C:\\Mail App\\SETUP.EXE", batch.c_str()));
-    EXPECT_EQ(Batch("C:\\Mail App\\SETUP.EXE", "C:\\Mail App", batch), ReadFileBytes(batch));
-    EXPECT_FALSE(WriteRemovalBatch("C:\\Mail App\\SETUP.EXE", (dir / "missing\\DelUS.bat").c_str()));
+    ASSERT_TRUE(WriteRemovalBatch("C:\\Mail App\\SETUP.EXE", "C:\\Mail App\\~DS1.tmp", batch.c_str()));
+    EXPECT_EQ(Batch("C:\\Mail App\\SETUP.EXE", "C:\\Mail App\\~DS1.tmp", "~DS1.tmp", "C:\\Mail App", batch),
+              ReadFileBytes(batch));
+    EXPECT_FALSE(WriteRemovalBatch("C:\\Mail App\\SETUP.EXE", "C:\\Mail App\\~DS1.tmp",
+                                   (dir / "missing\\DelUS.bat").c_str()));
 }
 
 // Runs the batch with Wine's cmd, its output discarded, and returns the interpreter's process.
@@ -64,35 +78,50 @@ HANDLE RunBatchQuietly(const std::string& batch) {
     return process.hProcess;
 }
 
+// Where the program cannot be renamed while it runs, the batch renames it once the ending
+// process lets go; where the program moved itself aside first, a setup program installed at
+// its old path meanwhile stays.
 TEST(RemovalBatchTest, RemovesTheProgramOnceFreeThenTheEmptyFolderThenItself) {
-    struct Case { const char* folder; bool leftover; } cases[] = {
-        {"Mail App", false}, {"50% off %PATH%", false}, {"Mail App", true},
+    struct Case { const char* folder; bool leftover; bool movedAside; } cases[] = {
+        {"Mail App", false, false}, {"50% off %PATH%", false, false}, {"Mail App", true, false},
+        {"Mail App", false, true},
     };
     for (const auto& c : cases) {
         TempFolder dir{"batch"};
         std::string folder = dir / c.folder;
         std::string program = folder + "\\SETUP.EXE";
+        std::string aside = folder + "\\~DS1.tmp";
         std::string batch = dir / "DelUS.bat";
         MakeDirs(folder);
         ASSERT_TRUE(CopyFileA(FixtureMainExe().c_str(), program.c_str(), FALSE));
         if (c.leftover)
             WriteFileBytes(folder + "\\user.dat", "mail");
-        ASSERT_TRUE(WriteRemovalBatch(program.c_str(), batch.c_str()));
+        if (c.movedAside) {
+            ASSERT_TRUE(MoveFileA(program.c_str(), aside.c_str()));
+            WriteFileBytes(program, "installed again");
+        }
+        ASSERT_TRUE(WriteRemovalBatch(program.c_str(), aside.c_str(), batch.c_str()));
 
         // The ending program still holds its file: the batch keeps trying.
-        HANDLE held = CreateFileA(program.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        std::string held = c.movedAside ? aside : program;
+        HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, holder);
         HANDLE interpreter = RunBatchQuietly(batch);
         ASSERT_NE(nullptr, interpreter);
         EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(interpreter, 1500)) << c.folder;
-        EXPECT_TRUE(PathExists(program)) << c.folder;
+        EXPECT_TRUE(PathExists(held)) << c.folder;
         EXPECT_TRUE(PathExists(batch)) << c.folder;
-        CloseHandle(held);
+        CloseHandle(holder);
 
         EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(interpreter, 20000)) << c.folder;
         CloseHandle(interpreter);
-        EXPECT_FALSE(PathExists(program)) << c.folder;
-        EXPECT_EQ(c.leftover, PathExists(folder)) << c.folder;
+        EXPECT_FALSE(PathExists(aside)) << c.folder;
+        if (c.movedAside)
+            EXPECT_EQ("installed again", ReadFileBytes(program)) << c.folder;
+        else
+            EXPECT_FALSE(PathExists(program)) << c.folder;
+        bool folderStays = c.leftover || c.movedAside;
+        EXPECT_EQ(folderStays, PathExists(folder)) << c.folder;
         EXPECT_EQ(c.leftover, PathExists(folder + "\\user.dat")) << c.folder;
         EXPECT_FALSE(PathExists(batch)) << c.folder;
     }
@@ -105,7 +134,7 @@ TEST(RemovalBatchTest, StartedHiddenItRemovesEverything) {
     std::string batch = dir / "DelUS.bat";
     MakeDirs(folder);
     ASSERT_TRUE(CopyFileA(FixtureMainExe().c_str(), program.c_str(), FALSE));
-    ASSERT_TRUE(WriteRemovalBatch(program.c_str(), batch.c_str()));
+    ASSERT_TRUE(WriteRemovalBatch(program.c_str(), (folder + "\\~DS1.tmp").c_str(), batch.c_str()));
     bool started = RunRemovalBatch(batch.c_str());
     // The launcher raises the ending process; this one goes on as before.
     SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
@@ -117,14 +146,38 @@ TEST(RemovalBatchTest, StartedHiddenItRemovesEverything) {
     EXPECT_FALSE(RunRemovalBatch((dir / "missing.bat").c_str()));
 }
 
-TEST(SelfRemovalTest, OnTheNtFamilyTheProgramIsDeletedAtTheNextStart) {
+// The program moves to a name of its own and only that is deleted at the next start, so a
+// setup program installed into the folder again before then stays.
+TEST(SelfRemovalTest, OnTheNtFamilyTheProgramMovesAsideAndThatIsDeletedAtTheNextStart) {
     PendingRenames pending;
-    char module[MAX_PATH] = "";
-    GetModuleFileNameA(NULL, module, MAX_PATH);
+    TempFolder dir{"self"};
+    std::string folder = dir / "Pub App\\";
+    std::string program = folder + "SETUP.EXE";
+    MakeDirs(folder);
+    ASSERT_TRUE(CopyFileA(FixtureMainExe().c_str(), program.c_str(), FALSE));
     DeleteFileA("C:\\DelUS.bat");
-    ScheduleSelfRemoval();
-    EXPECT_EQ(1, pending.AddedDeletions(module));
+    ScheduleProgramRemoval(program.c_str());
+    EXPECT_FALSE(PathExists(program));
+    EXPECT_EQ(0, pending.AddedDeletions(program));
+    std::vector<std::string> deletions = pending.AddedDeletionsIn(folder);
+    ASSERT_EQ(1u, deletions.size());
+    EXPECT_TRUE(PathExists(deletions[0]));
+    EXPECT_EQ(std::vector<std::string>{PathFileNameOf(deletions[0])}, ListFolder(folder));
     EXPECT_FALSE(PathExists("C:\\DelUS.bat"));
+}
+
+// A program that cannot be moved (its file held without delete sharing) is deleted by its path.
+TEST(SelfRemovalTest, AProgramThatCannotMoveIsDeletedByItsPath) {
+    PendingRenames pending;
+    TempFolder dir{"self"};
+    std::string program = dir / "SETUP.EXE";
+    ASSERT_TRUE(CopyFileA(FixtureMainExe().c_str(), program.c_str(), FALSE));
+    HANDLE holder = CreateFileA(program.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    ScheduleProgramRemoval(program.c_str());
+    CloseHandle(holder);
+    EXPECT_EQ(1, pending.AddedDeletions(program));
+    EXPECT_EQ(std::vector<std::string>{"SETUP.EXE"}, ListFolder(dir.Path()));
 }
 
 TEST(UninstallMessageTest, BackslashesBecomeLineBreaks) {

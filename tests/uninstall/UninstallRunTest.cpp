@@ -21,6 +21,8 @@ protected:
         WriteFileBytes(app.settings, settings);
         if (withFiles)
             WriteFileBytes(app.folder + "RunTest.exe", "main");
+        // An uninstall moves the setup program aside: each run gets a fresh copy.
+        CopyFileA(SetupExe().c_str(), app.setupExe.c_str(), FALSE);
         robot::Process process;
         EXPECT_TRUE(process.Start(app.setupExe, "u", app.folder));
         HWND confirmation = process.WaitForMessageBox();
@@ -72,9 +74,15 @@ TEST_F(UninstallRunTest, SecondUninstallFindsNothingAndStillReports) {
         EXPECT_EQ("This program is completely uninstalled.", info.text) << run;
         EXPECT_FALSE(PathExists(app.settings));
         EXPECT_FALSE(PathExists(app.folder + "RunTest.exe"));
-        EXPECT_TRUE(PathExists(app.setupExe));
+        EXPECT_FALSE(PathExists(app.setupExe));
     }
-    EXPECT_EQ(2, pending.AddedDeletions(app.setupExe));
+    // Each run moved itself aside, and only those names are deleted at the next start.
+    EXPECT_EQ(0, pending.AddedDeletions(app.setupExe));
+    std::vector<std::string> deletions = pending.AddedDeletionsIn(app.folder);
+    ASSERT_EQ(2u, deletions.size());
+    EXPECT_NE(deletions[0], deletions[1]);
+    for (const auto& path : deletions)
+        EXPECT_TRUE(PathExists(path)) << path;
 }
 
 // An empty name must not widen a removal to the folder or key that would hold the application's.

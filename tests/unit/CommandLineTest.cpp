@@ -2,6 +2,7 @@
 #include <string>
 #include "app/CommandLine.h"
 #include "framework/AfxWinApp.h"
+#include "util/UninstallCommand.h"
 
 TEST(CommandLine, ModeFromArgument) {
     struct Case { const char* argument; SetupMode expected; } cases[] = {
@@ -46,5 +47,28 @@ TEST(CommandLine, UnquotedOwnPathWithBlanks) {
         const char* framework = AfxCommandLineArguments(&line[0]);
         const char* expected = c.expected ? c.expected : framework;
         EXPECT_STREQ(expected, ModeArgument(line.c_str(), framework, exe)) << c.commandLine;
+    }
+}
+
+TEST(UninstallCommand, QuotedWhenWrittenBothFormsWhenRead) {
+    EXPECT_STREQ("\"C:\\Program Files\\Pub\\App\\SETUP.EXE\" u",
+                 UninstallCommandText("C:\\Program Files\\Pub\\App\\SETUP.EXE"));
+    struct Case { const char* command; const char* program; const char* folder; } cases[] = {
+        {"\"C:\\Program Files\\Pub\\App\\SETUP.EXE\" u", "C:\\Program Files\\Pub\\App\\SETUP.EXE",
+         "C:\\Program Files\\Pub\\App\\"},
+        // Written unquoted by earlier versions.
+        {"C:\\Program Files\\Pub\\App\\SETUP.EXE u", "C:\\Program Files\\Pub\\App\\SETUP.EXE",
+         "C:\\Program Files\\Pub\\App\\"},
+        {"D:\\Apps\\setup.new.exe U", "D:\\Apps\\setup.new.exe", "D:\\Apps\\"},
+        {"\"D:\\Apps\\SETUP.EXE", "D:\\Apps\\SETUP.EXE", "D:\\Apps\\"},
+        {"D:\\Apps\\SETUP.EXE", "D:\\Apps\\SETUP.EXE", "D:\\Apps\\"},
+        {"\"SETUP.EXE\" u", "", ""},
+        {"SETUP.EXE u", "", ""},
+        {"\"\"", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(c.program, UninstallCommandProgram(c.command)) << c.command;
+        EXPECT_STREQ(c.folder, UninstallCommandFolder(c.command)) << c.command;
     }
 }

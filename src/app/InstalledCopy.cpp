@@ -1,0 +1,43 @@
+#include "InstalledCopy.h"
+#include "../util/FolderIdentity.h"
+#include "../util/Registry.h"
+#include "../util/RegistryPaths.h"
+#include "../util/Text.h"
+#include "../util/UninstallCommand.h"
+#include "ExitCode.h"
+
+bool FindInstalledCopyElsewhere(const SetupContext& context, CString& program) {
+    ScopedRegKey key;
+    CString command;
+    if (!OpenRegKey(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + context.AppTitle, KEY_READ, key) ||
+        !QueryRegString(key, "UninstallString", command))
+        return false;
+    program = UninstallCommandProgram(command);
+    if (program.IsEmpty())
+        return false;
+    // As a full path the installed copy, started by it, finds its own folder in the entry.
+    char full[MAX_PATH];
+    DWORD length = ::GetFullPathNameA(program, MAX_PATH, full, NULL);
+    if (length > 0 && length < MAX_PATH)
+        program = full;
+    return !IsSameFolder(UpToLast(program, '\\'), context.ExeFolder);
+}
+
+bool RunInstalledUninstall(const char* program, DWORD& exitCode) {
+    STARTUPINFOA startup;
+    ::ZeroMemory(&startup, sizeof(startup));
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process;
+    CString commandLine = UninstallCommandText(program);
+    char* buffer = commandLine.GetBuffer(commandLine.GetLength());
+    BOOL started = ::CreateProcessA(program, buffer, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process);
+    commandLine.ReleaseBuffer();
+    if (!started)
+        return false;
+    ::CloseHandle(process.hThread);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    if (!::GetExitCodeProcess(process.hProcess, &exitCode))
+        exitCode = kExitNothingDone;
+    ::CloseHandle(process.hProcess);
+    return true;
+}
