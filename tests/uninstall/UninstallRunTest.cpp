@@ -32,8 +32,12 @@ protected:
         EXPECT_NE(nullptr, final);
         if (!final)
             return robot::MessageBoxInfo();
-        robot::MessageBoxInfo info = robot::ReadMessageBox(final);
-        EXPECT_TRUE(robot::ShowsSystemIcon(info, IDI_EXCLAMATION));
+        // The icon is compared on screen, and may be painted a moment after the box appears.
+        robot::MessageBoxInfo info;
+        EXPECT_TRUE(robot::WaitFor([&] {
+            info = robot::ReadMessageBox(final);
+            return robot::ShowsSystemIcon(info, IDI_EXCLAMATION);
+        }, 5000));
         robot::Press(final, IDOK);
         DWORD code = 99;
         EXPECT_TRUE(process.WaitForExit(&code));
@@ -77,6 +81,8 @@ TEST_F(UninstallRunTest, SecondUninstallFindsNothingAndStillReports) {
 TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
     const char kUnreadMail[] = "Software\\Microsoft\\Windows\\CurrentVersion\\UnreadMail\\canary@example.com";
     const char kRegistered[] = "Software\\RegisteredApplications";
+    // The machine keys as the program under test sees them.
+    const REGSAM view = ProgramUnderTestView();
     const char* cases[] = {
         "[Settings]\nAppTitle=RunTestApp\nVender=RunTest Pub\nProduct=\nSendTo=1\nClient=Mail\n"
         "[Capabilities]\nUrlAssociations=mailto\n[Files]\nFile0=RunTest.exe\n",
@@ -91,9 +97,9 @@ TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
         WriteFileBytes(folders.back() + "RunTest Canary\\file.lnk", "x");
         WriteFileBytes(folders.back() + ".lnk", "x");
     }
-    WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary", "", "x");
-    WriteRegString(HKEY_LOCAL_MACHINE, kRegistered, "", "x");
-    WriteRegString(HKEY_LOCAL_MACHINE, kRegistered, "RunTest Canary", "x");
+    WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary", "", "x", view);
+    WriteRegString(HKEY_LOCAL_MACHINE, kRegistered, "", "x", view);
+    WriteRegString(HKEY_LOCAL_MACHINE, kRegistered, "RunTest Canary", "x", view);
     WriteRegString(HKEY_CURRENT_USER, "SOFTWARE\\RunTestApp\\Options", "", "x");
     WriteRegString(HKEY_USERS, ".DEFAULT\\SOFTWARE\\RunTestApp\\Options", "", "x");
     WriteRegString(HKEY_CURRENT_USER, kUnreadMail, "Application", "C:\\Other\\RunTestApp\\Other.exe");
@@ -105,9 +111,9 @@ TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
         EXPECT_EQ("This program is completely uninstalled.", Uninstall(settings).text);
         for (size_t i = 0; i < folders.size(); ++i)
             EXPECT_EQ(contents[i], ListFolder(folders[i])) << folders[i] << "\n" << settings;
-        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary")) << settings;
-        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegistered, "").exists) << settings;
-        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegistered, "RunTest Canary").exists) << settings;
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary", view)) << settings;
+        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegistered, "", view).exists) << settings;
+        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegistered, "RunTest Canary", view).exists) << settings;
         EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, "SOFTWARE\\RunTestApp\\Options")) << settings;
         EXPECT_TRUE(RegKeyExists(HKEY_USERS, ".DEFAULT\\SOFTWARE\\RunTestApp\\Options")) << settings;
         EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, kUnreadMail)) << settings;
@@ -117,9 +123,9 @@ TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
         RemoveTree(folder + "RunTest Canary");
         DeleteFileA((folder + ".lnk").c_str());
     }
-    DeleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary");
+    DeleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary", view);
     HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistered, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistered, 0, KEY_ALL_ACCESS | view, &key) == ERROR_SUCCESS) {
         RegDeleteValueA(key, "");
         RegDeleteValueA(key, "RunTest Canary");
         RegCloseKey(key);
