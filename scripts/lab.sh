@@ -6,6 +6,7 @@
 #
 #   scripts/lab.sh build          makes the chroot if it is missing or of another version
 #   scripts/lab.sh run CMD ARG... runs CMD inside it, in the work tree (bound at its own path)
+#   scripts/lab.sh probe EXE      succeeds when a 32-bit program runs there
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 lab=${LAB_DIR:-$root/build/lab}
@@ -72,7 +73,7 @@ run() {
     [ -f "$lab/stamp" ] || die "the Wine 10 lab is not built (scripts/lab.sh build)"
     here=$(pwd)
     export LAB_ROOT="$chroot" LAB_WORKTREE="$root" LAB_CWD="$here"
-    exec unshare --mount --propagation private --net --pid --fork sh -eu -c '
+    unshare --mount --propagation private --net --pid --fork sh -eu -c '
         mkdir -p "$LAB_ROOT$LAB_WORKTREE" "$LAB_ROOT/run/host-usr"
         mount -t proc proc "$LAB_ROOT/proc"
         mount --rbind /dev "$LAB_ROOT/dev"
@@ -80,12 +81,29 @@ run() {
         mount --bind "$LAB_WORKTREE" "$LAB_ROOT$LAB_WORKTREE"
         mount --bind -o ro /usr "$LAB_ROOT/run/host-usr"
         cd "$LAB_ROOT$LAB_CWD" 2>/dev/null || cd "$LAB_ROOT"
-        exec chroot "$LAB_ROOT" sh -c "cd \"\$0\" && exec \"\$@\"" "$LAB_CWD" "$@"
+        # Not exec: the first process of the pid namespace stays this shell (programs such as
+        # xvfb-run do not expect to be that process).
+        chroot "$LAB_ROOT" sh -c "cd \"\$0\" && exec \"\$@\"" "$LAB_CWD" "$@"
     ' lab "$@"
+}
+
+# probe EXE: whether a 32-bit Windows program runs in the lab. WoW64 still executes 32-bit
+# code, in the 64-bit process's compatibility mode: a kernel (or hypervisor) without 32-bit
+# code segments ends every 32-bit process at its start. EXE must end with exit code 1 when run
+# with no arguments and nothing beside it (the release setup.exe does).
+probe() {
+    copy=$chroot/var/lab/probe/probe.exe
+    mkdir -p "${copy%/*}"
+    cp "$1" "$copy"
+    code=0
+    run sh -c 'WINEDEBUG=-all WINEPREFIX=/var/lab/probe/wine HOME=/var/lab/probe \
+        /usr/lib/wine/wine64 /var/lab/probe/probe.exe </dev/null >/dev/null 2>&1' || code=$?
+    [ "$code" = 1 ]
 }
 
 case "${1:-}" in
 build) build ;;
+probe) shift; probe "$1" ;;
 run) shift; run "$@" ;;
-*) echo "usage: $0 build | run CMD [ARG...]" >&2; exit 2 ;;
+*) echo "usage: $0 build | run CMD [ARG...] | probe EXE" >&2; exit 2 ;;
 esac
