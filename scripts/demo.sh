@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 release=$root/build/release/setup.exe
 shots=$root/build/demo/screenshots
 
-if [ "${1:-}" != --in-lab ]; then
+if [ "${1:-}" != --run ]; then
     "$root/scripts/install-deps.sh"
     "$root/scripts/build.sh" --with-tests
     "$root/scripts/lab.sh" build
@@ -16,7 +16,14 @@ if [ "${1:-}" != --in-lab ]; then
     i686-w64-mingw32-objdump -p "$release" | grep -E 'DLL Name|^Magic' | sed 's/^\s*/   /'
     rm -rf "$root/build/demo"
     mkdir -p "$shots"
-    "$root/scripts/lab.sh" run "$root/scripts/demo.sh" --in-lab
+    if "$root/scripts/lab.sh" probe "$release"; then
+        "$root/scripts/lab.sh" run env DEMO_PROGRAM="$release" DEMO_DIR=/var/lab/demo "$root/scripts/demo.sh" --run
+    else
+        # WoW64 still executes 32-bit code; where the machine cannot, the 64-bit twin shows the way.
+        echo "== THIS MACHINE CANNOT RUN 32-BIT CODE (not even under Wine's WoW64): the demo runs the"
+        echo "   64-bit build of the same sources ($root/build/test/setup.exe) under the host's Wine"
+        DEMO_PROGRAM="$root/build/test/setup.exe" DEMO_DIR="$root/build/demo" "$root/scripts/demo.sh" --run
+    fi
     for shot in "$shots"/*.bmp; do
         [ -f "$shot" ] && python3 "$root/tools/bmp_to_png.py" "$shot" "${shot%.bmp}.png"
     done
@@ -24,15 +31,20 @@ if [ "${1:-}" != --in-lab ]; then
     exit 0
 fi
 
-# From here on inside the lab; prefixes stay on the chroot's own file system.
-demo=/var/lab/demo
+# From here on under Wine: in the lab with the release program, whose prefixes stay on the
+# chroot's own file system, or on the host with the 64-bit twin.
+demo=$DEMO_DIR
+release=$DEMO_PROGRAM
+# The view in which the program keeps its uninstall entry: a 32-bit program's is WOW6432Node.
+bits=64
+[ "$(od -An -tx2 -j$(($(od -An -tu4 -j60 -N4 "$release") + 4)) -N2 "$release" | tr -d ' ')" = 014c ] && bits=32
 export WINEPREFIX=$demo/wine HOME=$demo/home LANG=${DEMO_LANG:-C.UTF-8}
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
 # The driver reads the uninstall entry in the view of the program it runs.
 export SETUP_EXE=$release
 driver=$root/build/test/tests/demo_driver.exe
-rm -rf "$demo"
-mkdir -p "$demo"
+rm -rf "$demo/wine" "$demo/wine-en" "$demo/wine-ja" "$demo/home"
+mkdir -p "$demo" "$shots"
 "$root/tests/wine/make-prefix.sh" "$WINEPREFIX" >/dev/null
 wine() { /usr/lib/wine/wine64 "$@"; }
 run() { xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
@@ -44,19 +56,20 @@ source=$WINEPREFIX/drive_c/Downloads/SampleMail
 mkdir -p "$source"
 cp -r "$root/examples/sample-mail/." "$source/"
 cp "$release" "$source/SETUP.EXE"
-echo "== installing the sample from C:\\Downloads\\SampleMail with the release program (silent mode)"
+echo "== installing the sample from C:\\Downloads\\SampleMail with the $bits-bit program (silent mode)"
 run "$root/tests/wine/wine-run.sh" "$driver" install 'C:\Downloads\SampleMail'
 
-command=$(wine reg query "$entry" /v UninstallString /reg:32 2>/dev/null | tr -d '\r' |
+command=$(wine reg query "$entry" /v UninstallString /reg:$bits 2>/dev/null | tr -d '\r' |
           sed -n 's/^ *UninstallString *REG_SZ *//p')
 folder=${command% u}
 folder=${folder%\\*}
 target=$(wine winepath -u "$folder" 2>/dev/null | tr -d '\r')
 echo "== installed files in $folder"
 (cd "$target" && find . -type f | sort | sed 's/^\.\//   /')
-echo "== uninstall entry, 32-bit view (WOW6432Node), where the 32-bit program writes it"
-query "$entry" 32
-echo "== uninstall entry, 64-bit view: $(query "$entry" 64 | grep -q . && echo present || echo none)"
+for view in 32 64; do
+    echo "== uninstall entry, $view-bit view$([ $view = 32 ] && echo ' (WOW6432Node)')"
+    query "$entry" $view
+done
 echo "== shortcuts"
 (cd "$WINEPREFIX/drive_c/users" && find . -name '*.lnk' | sort | sed 's/^\.\//   /')
 for view in 32 64; do
