@@ -1,8 +1,9 @@
 #!/bin/sh
-# Installs what building and testing need on a fresh Debian machine (run as root or with sudo).
+# Installs what building and testing need on a fresh Debian machine (run as root or with sudo);
+# mmdebstrap makes the Wine 10 lab (scripts/lab.sh).
 set -eu
 packages="cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 xvfb xauth googletest liblnk-utils
-          locales fonts-ipafont-gothic python3 osslsigncode openssl"
+          locales fonts-ipafont-gothic python3 osslsigncode openssl mmdebstrap"
 missing=""
 for p in $packages; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

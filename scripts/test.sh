@@ -1,8 +1,15 @@
 #!/bin/sh
-# Installs what is missing, builds both programs and runs every test under Wine on a virtual display.
+# Installs what is missing, builds both programs and runs every test under Wine on a virtual
+# display: the x86_64 test build under the host's Wine 8, then the file that ships (the release
+# setup.exe, with the tests built for i686) in the Wine 10 lab. Arguments go to ctest.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+start=$(date +%s)
 "$root/scripts/build.sh" --with-tests
-cd "$root/build/test"
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure "$@"
+built=$(date +%s)
+status=0
+(cd "$root/build/test" && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure "$@") || status=$?
+echo "x86_64 times (s): build $((built - start)), ctest $(($(date +%s) - built))"
+"$root/scripts/lab-test.sh" "$@" || status=$?
+exit $status

@@ -10,6 +10,12 @@ static CString ProgramFilesFolder() {
     CString folder;
     if (GetSpecialFolder(CSIDL_PROGRAM_FILES, folder))
         return folder;
+    // Next the folder Windows gives this process without the shell: a 32-bit program on
+    // 64-bit Windows gets "Program Files (x86)", which a folder built below would miss.
+    char variable[MAX_PATH] = "";
+    DWORD length = ::GetEnvironmentVariableA("ProgramFiles", variable, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        return EnsureTrailingBackslash(variable);
     char windows[MAX_PATH] = "";
     ::GetWindowsDirectoryA(windows, MAX_PATH);
     return CString(windows, 2) + "\\Program Files\\";

@@ -71,8 +71,8 @@ protected:
     TempFolder temp{"chooser"};
     std::string tempDir = WithoutBackslash(temp.Path());
     std::string tempName = tempDir.substr(9);
-    std::string start = WithoutBackslash(SpecialFolder(CSIDL_PROGRAM_FILES));
-    std::string proposed = SpecialFolder(CSIDL_PROGRAM_FILES) + "Pub\\ChooserTestApp\\";
+    std::string start = WithoutBackslash(ProgramUnderTestProgramFiles());
+    std::string proposed = ProgramUnderTestProgramFiles() + "Pub\\ChooserTestApp\\";
     robot::Process process;
     HWND setup = NULL;
 };

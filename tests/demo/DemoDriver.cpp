@@ -26,7 +26,7 @@ static int Install(const std::string& folder) {
 
 static int Uninstall(const std::string& appTitle) {
     std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + appTitle;
-    RegValue value = ReadRegValue(HKEY_LOCAL_MACHINE, key, "UninstallString");
+    RegValue value = ReadRegValue(HKEY_LOCAL_MACHINE, key, "UninstallString", ProgramUnderTestView());
     if (!value.exists) {
         printf("no uninstall entry for %s\n", appTitle.c_str());
         return 1;

@@ -1,6 +1,7 @@
 // Start-up of the real program: modes, the uninstall confirmation and the folder proposal.
 #include <gtest/gtest.h>
 #include <shlobj.h>
+#include "links/LinkTestSupport.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 
@@ -18,8 +19,8 @@ std::string ConfirmText() {
 
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override { DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallEntry); }
-    void TearDown() override { DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallEntry); }
+    void SetUp() override { DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallEntry, ProgramUnderTestView()); }
+    void TearDown() override { DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallEntry, ProgramUnderTestView()); }
 
     // Starts the program and returns the setup dialog, or fails the test.
     HWND OpenDialog(const std::string& arguments) {
@@ -105,7 +106,7 @@ TEST_F(StartupTest, UnquotedCommandLineWithBlanksReachesUninstallMode) {
 }
 
 TEST_F(StartupTest, ProposesProgramFilesVenderAndAppTitle) {
-    std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
+    std::string programFiles = ProgramUnderTestProgramFiles();
     ASSERT_FALSE(programFiles.empty());
     struct Case { const char* settings; std::string expected; } cases[] = {
         {kSettings, programFiles + "Pub\\StartupTestApp\\"},
@@ -122,7 +123,7 @@ TEST_F(StartupTest, ProposesProgramFilesVenderAndAppTitle) {
 }
 
 TEST_F(StartupTest, ProposesTheFolderOfAnEarlierInstall) {
-    std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
+    std::string programFiles = ProgramUnderTestProgramFiles();
     struct Case { std::string uninstallString; std::string expected; } cases[] = {
         {"D:\\Apps\\Mail\\SETUP.EXE u", "D:\\Apps\\Mail\\"},
         // The quoted form, as the install writes it, proposes the folder without the quotation mark.
@@ -135,13 +136,28 @@ TEST_F(StartupTest, ProposesTheFolderOfAnEarlierInstall) {
         {"D:\\" + std::string(1030, 'x') + "\\SETUP.EXE u", programFiles + "Pub\\StartupTestApp\\"},
     };
     for (const auto& c : cases) {
-        WriteRegString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", c.uninstallString);
+        WriteRegString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", c.uninstallString,
+                       ProgramUnderTestView());
         HWND dialog = OpenDialog("");
         if (!dialog)
             continue;
         EXPECT_EQ(c.expected, robot::ControlText(dialog, 1001)) << c.uninstallString;
         CancelDialog(dialog);
     }
+}
+
+TEST_F(StartupTest, WithoutTheShellsFolderProposesTheProcesssProgramFiles) {
+    // With the user's desktop unresolvable the shell gives no program-files folder either; the
+    // program then takes the one Windows gives the process, "Program Files (x86)" for a 32-bit
+    // program on 64-bit Windows, and not a folder built from the Windows drive.
+    std::string programFiles = ProgramUnderTestProgramFiles();
+    ASSERT_FALSE(programFiles.empty());
+    links_test::UnresolvableFolder desktop(HKEY_CURRENT_USER, "Desktop");
+    WriteFileBytes(app.settings, kSettings);
+    HWND dialog = OpenDialog("");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(programFiles + "Pub\\StartupTestApp\\", robot::ControlText(dialog, 1001));
+    CancelDialog(dialog);
 }
 
 }  // namespace

@@ -137,6 +137,8 @@ TEST_F(InstallDialogTest, AllUsersStartsOnWhenTheProductShortcutIsOnTheCommonDes
     }
 }
 
+INT_PTR CALLBACK PassiveDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
 TEST_F(InstallDialogTest, TemplateTextsAndGeometry) {
     HWND dialog = Open();
     ASSERT_NE(nullptr, dialog);
@@ -146,8 +148,7 @@ TEST_F(InstallDialogTest, TemplateTextsAndGeometry) {
     ASSERT_NE(nullptr, module);
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    HWND reference = CreateDialogParamA(module, MAKEINTRESOURCEA(102), NULL,
-                                        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    HWND reference = CreateDialogParamA(module, MAKEINTRESOURCEA(102), NULL, PassiveDialog, 0);
     ASSERT_NE(nullptr, reference);
     ShowWindow(reference, SW_HIDE);
 
@@ -201,7 +202,7 @@ TEST_F(InstallDialogTest, EditedFolderIsInstalledWithProgressInPlaceOfTheFolderB
     EXPECT_EQ(6, upper);
     EXPECT_EQ(6, position);
     EXPECT_EQ(SzBytes("\"" + target + "\\SETUP.EXE\" u"),
-              ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString").bytes);
+              ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString", ProgramUnderTestView()).bytes);
 }
 
 TEST_F(InstallDialogTest, CancelInstallsNothing) {
@@ -213,7 +214,7 @@ TEST_F(InstallDialogTest, CancelInstallsNothing) {
     ASSERT_TRUE(process.WaitForExit(&code));
     EXPECT_EQ(1u, code);
     EXPECT_FALSE(PathExists(dir / "Never"));
-    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp)));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView()));
 }
 
 TEST_F(InstallDialogTest, FolderThatCannotBeCreatedCanBeCorrected) {

@@ -37,11 +37,11 @@ inline std::string UninstallEntry(const std::string& appTitle) {
 
 // Where a silent install of appTitle goes.
 inline std::string ProposedFolder(const std::string& appTitle) {
-    return SpecialFolder(CSIDL_PROGRAM_FILES) + "Install Tests\\" + appTitle + "\\";
+    return ProgramUnderTestProgramFiles() + "Install Tests\\" + appTitle + "\\";
 }
 
 inline void CleanUp(const std::string& appTitle) {
-    DeleteRegTree(HKEY_LOCAL_MACHINE, UninstallEntry(appTitle));
+    DeleteRegTree(HKEY_LOCAL_MACHINE, UninstallEntry(appTitle), ProgramUnderTestView());
     RemoveTree(ProposedFolder(appTitle));
 }
 

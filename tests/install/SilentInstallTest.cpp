@@ -25,13 +25,14 @@ TEST_F(SilentInstallTest, NoWindowAndACompleteInstall) {
     EXPECT_EQ(0u, code);
     ExpectInstalled(ProposedFolder(kApp));
     EXPECT_EQ(SzBytes("\"" + ProposedFolder(kApp) + "SETUP.EXE\" u"),
-              ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString").bytes);
+              ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString", ProgramUnderTestView()).bytes);
 }
 
 TEST_F(SilentInstallTest, FolderThatCannotBeCreatedEndsTheRun) {
     // An earlier install's folder now lies below a file.
     WriteFileBytes(dir / "blocker", "a file");
-    WriteRegString(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString", dir / "blocker\\sub\\SETUP.EXE u");
+    WriteRegString(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString", dir / "blocker\\sub\\SETUP.EXE u",
+                   ProgramUnderTestView());
     ASSERT_TRUE(process.Start(app.setupExe, "S", app.folder));
     bool sawWindow = true;
     DWORD code = 99;

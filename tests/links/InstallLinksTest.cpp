@@ -20,20 +20,24 @@ const char kSettings[] =
 // Windows of other processes whose title or class contains text (notepad, explorer).
 std::string DescribeForeignWindows();
 
+struct ForeignSearch {
+    std::string text;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectForeignWindow(HWND window, LPARAM param) {
+    ForeignSearch* search = reinterpret_cast<ForeignSearch*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    std::string title = robot::WindowText(window) + "|" + robot::WindowClass(window);
+    if (pid != GetCurrentProcessId() && IsWindowVisible(window) && title.find(search->text) != std::string::npos)
+        search->found.push_back(window);
+    return TRUE;
+}
+
 std::vector<HWND> ForeignWindows(const std::string& text) {
-    struct Search {
-        std::string text;
-        std::vector<HWND> found;
-    } search{text, {}};
-    EnumWindows([](HWND window, LPARAM param) -> BOOL {
-        Search* search = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        std::string title = robot::WindowText(window) + "|" + robot::WindowClass(window);
-        if (pid != GetCurrentProcessId() && IsWindowVisible(window) && title.find(search->text) != std::string::npos)
-            search->found.push_back(window);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
+    ForeignSearch search{text, {}};
+    EnumWindows(CollectForeignWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -119,7 +123,7 @@ protected:
     std::string userPrograms = SpecialFolder(CSIDL_PROGRAMS);
     std::string commonPrograms = SpecialFolder(CSIDL_COMMON_PROGRAMS);
     std::string sendTo = SpecialFolder(CSIDL_SENDTO);
-    std::string target = SpecialFolder(CSIDL_PROGRAM_FILES) + "Pub\\LinksE2E\\";
+    std::string target = ProgramUnderTestProgramFiles() + "Pub\\LinksE2E\\";
     TempFolder dir{"installlinks"};
     FixtureApp app = MakeFixtureApp(dir / "App", kSettings,
                                     {{"Mail.exe", ReadFileBytes(FixtureMainExe())}, {"Readme.txt", "Read me."}});
@@ -226,7 +230,7 @@ TEST_F(InstallLinksTest, AnUnresolvableDesktopPlacesNoLinkAnywhere) {
     }
     EXPECT_EQ("keep", ReadFileBytes(userDesktop + kProduct + ".lnk"));
     // No path was formed from the missing folder: nothing beside the program files or in the root.
-    for (const std::string& folder : {SpecialFolder(CSIDL_PROGRAM_FILES), std::string("C:\\"), target, app.folder})
+    for (const std::string& folder : {ProgramUnderTestProgramFiles(), std::string("C:\\"), target, app.folder})
         EXPECT_FALSE(PathExists(folder + kProduct + ".lnk")) << folder;
     EXPECT_TRUE(PathExists(MainExe()));
 }

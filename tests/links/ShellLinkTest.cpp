@@ -104,14 +104,16 @@ TEST(ShellLinkTest, FailingSavesShowTheMessageAndReturnTheFailure) {
     EXPECT_EQ((std::vector<std::string>{fits.substr(deep.size() + 1)}), ListFolder(deep));
 }
 
+DWORD WINAPI WriteLinkThread(void* argument) {
+    WriteLink(argument);
+    return 0;
+}
+
 TEST(ShellLinkTest, FailingSaveShowsAnOkBoxWithTheExclamationIcon) {
     TempFolder dir{"shelllink"};
     SetupContext context;
     LinkCall call{&context, FixtureMainExe(), dir / "missing\\Mail.lnk"};
-    HANDLE thread = CreateThread(NULL, 0, [](void* argument) -> DWORD {
-        WriteLink(argument);
-        return 0;
-    }, &call, 0, NULL);
+    HANDLE thread = CreateThread(NULL, 0, WriteLinkThread, &call, 0, NULL);
     HWND box = WaitForOwnMessageBox();
     ASSERT_NE(nullptr, box);
     robot::MessageBoxInfo info = robot::ReadMessageBox(box);

@@ -12,8 +12,19 @@ case "${LANG:-}" in
 ja_JP*) product="リンク確認"; title="メール表示"; codepage="-c windows-932"; encoding=CP932 ;;
 esac
 
+# The program-files folder the program under test gets: a 32-bit one (PE machine 014c) on
+# 64-bit Windows gets "Program Files (x86)", as a 32-bit cmd shows.
+header=$(od -An -tu4 -j60 -N4 "$SETUP_EXE" | tr -d ' ')
+cmd='C:\windows\system32\cmd.exe'
+[ "$(od -An -tx2 -j$((header + 4)) -N2 "$SETUP_EXE" | tr -d ' ')" = 014c ] && cmd='C:\windows\syswow64\cmd.exe'
+programFiles=$("$here/../wine/wine-run.sh" "$cmd" /c echo %ProgramFiles% | tr -d '\r' | tail -n 1)
+case "$programFiles" in
+C:\\*) ;;
+*) echo "no program-files folder: '$programFiles'"; exit 1 ;;
+esac
+
 app=$(mktemp -d "$WINEPREFIX/drive_c/lnkinfo-app.XXXXXX")
-target="$WINEPREFIX/drive_c/Program Files/Pub/$title"
+target="$WINEPREFIX/drive_c/$(echo "${programFiles#C:\\}" | tr '\\' /)/Pub/$title"
 user=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData | grep -v /Public/ | head -n 1 | xargs -d '\n' dirname)
 roaming="$user/AppData/Roaming/Microsoft/Windows"
 cleanup() {
@@ -47,10 +58,10 @@ check() {
         echo "ok: $1 -> $path"
     fi
 }
-main="C:\\Program Files\\Pub\\$title\\Mail.exe"
+main="$programFiles\\Pub\\$title\\Mail.exe"
 check "$user/Desktop/$product.lnk" "$main"
 check "$roaming/SendTo/$product.lnk" "$main"
 check "$roaming/Start Menu/Programs/$product/$product.lnk" "$main"
-check "$roaming/Start Menu/Programs/$product/Readme.txt.lnk" "C:\\Program Files\\Pub\\$title\\Readme.txt"
+check "$roaming/Start Menu/Programs/$product/Readme.txt.lnk" "$programFiles\\Pub\\$title\\Readme.txt"
 [ ! -e "$WINEPREFIX/drive_c/users/Public/Desktop/$product.lnk" ] || { echo "all-users shortcut made"; failures=$((failures + 1)); }
 exit $failures

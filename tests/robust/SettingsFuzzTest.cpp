@@ -171,7 +171,7 @@ TEST_F(SettingsFuzz, InstallAndUninstallStayInside) {
     int cases = Env("FUZZ_CASES").empty() ? 12 : atoi(Env("FUZZ_CASES").c_str());
     std::mt19937 random(seed);
     int crashes = 0, hangs = 0, outside = 0, boxes = 0;
-    std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
+    std::string programFiles = ProgramUnderTestProgramFiles();
     for (int i = 0; i < cases; ++i) {
         Case c = Generate(random, i);
         TempFolder dir{"fuzz"};
@@ -212,7 +212,8 @@ TEST_F(SettingsFuzz, InstallAndUninstallStayInside) {
                     ADD_FAILURE() << "case " << i << " changed " << change << "\n" << c.settings;
                 }
         RemoveTree(target);
-        DeleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + c.appTitle);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + c.appTitle,
+                      ProgramUnderTestView());
     }
     printf("settings files run: %d (seed %u), crashes: %d, hangs: %d, changes outside: %d, message boxes: %d\n",
            cases, seed, crashes, hangs, outside, boxes);

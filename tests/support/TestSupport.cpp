@@ -113,10 +113,10 @@ TempFolder::TempFolder(const std::string& name) {
 
 TempFolder::~TempFolder() { RemoveTree(m_path); }
 
-RegValue ReadRegValue(HKEY root, const std::string& key, const std::string& name) {
+RegValue ReadRegValue(HKEY root, const std::string& key, const std::string& name, REGSAM view) {
     RegValue value;
     HKEY handle;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS)
         return value;
     DWORD size = 0;
     if (RegQueryValueExA(handle, name.c_str(), NULL, &value.type, NULL, &size) == ERROR_SUCCESS) {
@@ -131,24 +131,63 @@ RegValue ReadRegValue(HKEY root, const std::string& key, const std::string& name
     return value;
 }
 
-bool RegKeyExists(HKEY root, const std::string& key) {
+bool RegKeyExists(HKEY root, const std::string& key, REGSAM view) {
     HKEY handle;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS)
         return false;
     RegCloseKey(handle);
     return true;
 }
 
-void WriteRegString(HKEY root, const std::string& key, const std::string& name, const std::string& text) {
+void WriteRegString(HKEY root, const std::string& key, const std::string& name, const std::string& text,
+                    REGSAM view) {
     HKEY handle;
-    if (RegCreateKeyExA(root, key.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &handle, NULL) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(root, key.c_str(), 0, NULL, 0, KEY_ALL_ACCESS | view, NULL, &handle, NULL) != ERROR_SUCCESS)
         return;
     RegSetValueExA(handle, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>(text.size() + 1));
     RegCloseKey(handle);
 }
 
-void DeleteRegTree(HKEY root, const std::string& key) { SHDeleteKeyA(root, key.c_str()); }
+void DeleteRegTree(HKEY root, const std::string& key, REGSAM view) {
+    if (view == 0) {
+        SHDeleteKeyA(root, key.c_str());
+        return;
+    }
+    // The parent opened in the view carries the view to the deletion below it.
+    size_t slash = key.rfind('\\');
+    HKEY parent;
+    if (slash == std::string::npos ||
+        RegOpenKeyExA(root, key.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | view, &parent) != ERROR_SUCCESS)
+        return;
+    SHDeleteKeyA(parent, key.substr(slash + 1).c_str());
+    RegCloseKey(parent);
+}
+
+static REGSAM ViewOfImage(const std::string& image) {
+    // The machine field of the PE header: 0x14C is i386.
+    if (image.size() < 0x40)
+        return 0;
+    DWORD header = *reinterpret_cast<const DWORD*>(&image[0x3C]);
+    if (image.size() < header + 6)
+        return 0;
+    WORD machine = *reinterpret_cast<const WORD*>(&image[header + 4]);
+    return machine == IMAGE_FILE_MACHINE_I386 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+}
+
+REGSAM ProgramUnderTestView() {
+    static const REGSAM view = ViewOfImage(ReadFileBytes(SetupExe()));
+    return view;
+}
+
+std::string ProgramUnderTestProgramFiles() {
+    if (ProgramUnderTestView() == KEY_WOW64_32KEY) {
+        std::string x86 = SpecialFolder(CSIDL_PROGRAM_FILESX86);
+        if (!x86.empty())
+            return x86;
+    }
+    return SpecialFolder(CSIDL_PROGRAM_FILES);
+}
 
 std::vector<std::string> UserHives() {
     std::vector<std::string> names;

@@ -52,10 +52,18 @@ struct RegValue {
     DWORD type = 0;
     std::string bytes;
 };
-RegValue ReadRegValue(HKEY root, const std::string& key, const std::string& name);
-bool RegKeyExists(HKEY root, const std::string& key);
-void WriteRegString(HKEY root, const std::string& key, const std::string& name, const std::string& text);
-void DeleteRegTree(HKEY root, const std::string& key);
+// view: 0 for this process's own view of the registry, or KEY_WOW64_32KEY / KEY_WOW64_64KEY.
+RegValue ReadRegValue(HKEY root, const std::string& key, const std::string& name, REGSAM view = 0);
+bool RegKeyExists(HKEY root, const std::string& key, REGSAM view = 0);
+void WriteRegString(HKEY root, const std::string& key, const std::string& name, const std::string& text,
+                    REGSAM view = 0);
+void DeleteRegTree(HKEY root, const std::string& key, REGSAM view = 0);
+// The view in which the program under test sees HKLM\SOFTWARE: a 32-bit setup.exe on 64-bit
+// Windows writes its uninstall entry under WOW6432Node, a 64-bit one does not.
+REGSAM ProgramUnderTestView();
+// The program-files folder the program under test gets, with a trailing backslash: the (x86)
+// folder for a 32-bit setup.exe on 64-bit Windows.
+std::string ProgramUnderTestProgramFiles();
 // The names of every hive under HKEY_USERS.
 std::vector<std::string> UserHives();
 // A REG_SZ as the program stores it: the text and its NUL.

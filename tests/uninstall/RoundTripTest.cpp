@@ -48,13 +48,14 @@ protected:
     void TearDown() override {
         for (const auto& hive : UserHives())
             DeleteRegTree(HKEY_USERS, hive + "\\Software\\" + kVender);
-        DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallKey);
-        DeleteRegTree(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\Clients\\Mail\\") + kProduct);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallKey, ProgramUnderTestView());
+        DeleteRegTree(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\Clients\\Mail\\") + kProduct, ProgramUnderTestView());
         DeleteRegTree(HKEY_CLASSES_ROOT, "RoundTrip.Url.mailto");
         DeleteRegTree(HKEY_CLASSES_ROOT, "RoundTrip.Url.news");
         DeleteRegTree(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\trip@example.com");
         HKEY key;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\RegisteredApplications", 0, KEY_ALL_ACCESS, &key) == 0) {
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\RegisteredApplications", 0,
+                          KEY_ALL_ACCESS | ProgramUnderTestView(), &key) == 0) {
             RegDeleteValueA(key, kProduct);
             RegCloseKey(key);
         }
@@ -107,13 +108,13 @@ protected:
         WriteRegString(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\trip@example.com", "Application",
                        target + "RoundTrip.exe");
         WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RoundTrip Mail\\Protocols\\mailto\\shell\\open\\command",
-                       "", "\"" + target + "RoundTrip.exe\" \"%1\"");
+                       "", "\"" + target + "RoundTrip.exe\" \"%1\"", ProgramUnderTestView());
         WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RoundTrip Mail\\Capabilities\\UrlAssociations",
-                       "mailto", "RoundTrip.Url.mailto");
+                       "mailto", "RoundTrip.Url.mailto", ProgramUnderTestView());
         WriteRegString(HKEY_CLASSES_ROOT, "RoundTrip.Url.mailto\\shell\\open\\command", "", "x");
         WriteRegString(HKEY_CLASSES_ROOT, "RoundTrip.Url.news\\DefaultIcon", "", "x");
         WriteRegString(HKEY_LOCAL_MACHINE, "Software\\RegisteredApplications", kProduct,
-                       "SOFTWARE\\Clients\\Mail\\RoundTrip Mail\\Capabilities");
+                       "SOFTWARE\\Clients\\Mail\\RoundTrip Mail\\Capabilities", ProgramUnderTestView());
         std::string sendTo = SpecialFolder(CSIDL_SENDTO);
         std::string desktop = SpecialFolder(allUsers ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY);
         std::string programs = SpecialFolder(allUsers ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS);
@@ -128,7 +129,7 @@ protected:
     // as the command line, no program name. A program planted at the path's first blank
     // ("My Apps") must not be the one that runs.
     void StartUninstall(robot::Process& process, HWND* confirmation) {
-        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString");
+        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", ProgramUnderTestView());
         ASSERT_TRUE(command.exists);
         std::string text = command.bytes.c_str();
         ASSERT_EQ("\"" + target + "SETUP.EXE\" u", text);

@@ -89,6 +89,8 @@ TEST_F(UninstallRunTest, SecondUninstallFindsNothingAndStillReports) {
 TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
     const char kUnreadMail[] = "Software\\Microsoft\\Windows\\CurrentVersion\\UnreadMail\\canary@example.com";
     const char kRegistered[] = "Software\\RegisteredApplications";
+    // The machine keys as the program under test sees them.
+    const REGSAM view = ProgramUnderTestView();
     const char* cases[] = {
         "[Settings]\nAppTitle=RunTestApp\nVender=RunTest Pub\nProduct=\nSendTo=1\nClient=Mail\n"
         "[Capabilities]\nUrlAssociations=mailto\n[Files]\nFile0=RunTest.exe\n",
@@ -103,9 +105,9 @@ TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
         WriteFileBytes(folders.back() + "RunTest Canary\\file.lnk", "x");
         WriteFileBytes(folders.back() + ".lnk", "x");
     }
-    WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary", "", "x");
-    WriteRegString(HKEY_LOCAL_MACHINE, kRegistered, "", "x");
-    WriteRegString(HKEY_LOCAL_MACHINE, kRegistered, "RunTest Canary", "x");
+    WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary", "", "x", view);
+    WriteRegString(HKEY_LOCAL_MACHINE, kRegistered, "", "x", view);
+    WriteRegString(HKEY_LOCAL_MACHINE, kRegistered, "RunTest Canary", "x", view);
     WriteRegString(HKEY_CURRENT_USER, "SOFTWARE\\RunTestApp\\Options", "", "x");
     WriteRegString(HKEY_USERS, ".DEFAULT\\SOFTWARE\\RunTestApp\\Options", "", "x");
     WriteRegString(HKEY_CURRENT_USER, kUnreadMail, "Application", "C:\\Other\\RunTestApp\\Other.exe");
@@ -117,9 +119,9 @@ TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
         EXPECT_EQ("This program is completely uninstalled.", Uninstall(settings).text);
         for (size_t i = 0; i < folders.size(); ++i)
             EXPECT_EQ(contents[i], ListFolder(folders[i])) << folders[i] << "\n" << settings;
-        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary")) << settings;
-        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegistered, "").exists) << settings;
-        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegistered, "RunTest Canary").exists) << settings;
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary", view)) << settings;
+        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegistered, "", view).exists) << settings;
+        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegistered, "RunTest Canary", view).exists) << settings;
         EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, "SOFTWARE\\RunTestApp\\Options")) << settings;
         EXPECT_TRUE(RegKeyExists(HKEY_USERS, ".DEFAULT\\SOFTWARE\\RunTestApp\\Options")) << settings;
         EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, kUnreadMail)) << settings;
@@ -129,9 +131,9 @@ TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
         RemoveTree(folder + "RunTest Canary");
         DeleteFileA((folder + ".lnk").c_str());
     }
-    DeleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary");
+    DeleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RunTest Canary", view);
     HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistered, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistered, 0, KEY_ALL_ACCESS | view, &key) == ERROR_SUCCESS) {
         RegDeleteValueA(key, "");
         RegDeleteValueA(key, "RunTest Canary");
         RegCloseKey(key);

@@ -23,8 +23,10 @@ for dir in "$prefix"/drive_c/users/*/; do
         fi
     done
 done
-# Windows has this key; a new prefix does not.
+# Windows has this key; a new prefix does not. Windows shares it between the 64- and 32-bit
+# views, Wine 10 does not: a 32-bit program sees the one under WOW6432Node.
 /usr/lib/wine/wine64 reg add 'HKLM\Software\RegisteredApplications' /f >/dev/null 2>&1
+/usr/lib/wine/wine64 reg add 'HKLM\Software\RegisteredApplications' /reg:32 /f >/dev/null 2>&1
 # Xvfb has no window manager: without this, every window that hides makes Wine's X11 driver
 # wait about 2 s for a withdrawal that never comes.
 /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
