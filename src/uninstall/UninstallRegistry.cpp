@@ -10,18 +10,10 @@ void RemoveUserKeys(const SetupContext& context) {
     if (!IsSingleName(context.Vender) || !IsSingleName(context.AppTitle))
         return;
     // Collect first: deleting while HKEY_USERS is enumerated would shift the indices.
-    CList<CString> paths;
-    char name[MAX_PATH];
-    char className[MAX_PATH];
-    DWORD nameSize = MAX_PATH, classSize = MAX_PATH;
-    FILETIME written;
-    for (DWORD index = 0;; ++index, nameSize = MAX_PATH, classSize = MAX_PATH) {
-        LONG result = ::RegEnumKeyExA(HKEY_USERS, index, name, &nameSize, NULL, className, &classSize, &written);
-        if (result == ERROR_NO_MORE_ITEMS)
-            break;
-        if (result == ERROR_SUCCESS)
-            paths.AddTail(CString(name) + "\\SOFTWARE\\" + context.Vender + "\\" + context.AppTitle);
-    }
+    CList<CString> hives, paths;
+    CollectSubkeyNames(HKEY_USERS, hives);
+    for (POSITION pos = hives.GetHeadPosition(); pos;)
+        paths.AddTail(hives.GetNext(pos) + "\\SOFTWARE\\" + context.Vender + "\\" + context.AppTitle);
     for (POSITION pos = paths.GetHeadPosition(); pos;)
         DeleteRegistryTree(HKEY_USERS, paths.GetNext(pos));
 }
@@ -84,18 +76,13 @@ void RemoveUnreadMail(const SetupContext& context) {
         return;
     // The tail of the default install folder: Vender\AppTitle\ wherever it lies.
     CString pattern = context.Vender + "\\" + context.AppTitle + "\\";
-    CList<CString> matches;
-    char name[1024];
+    CList<CString> names, matches;
+    CollectSubkeyNames(mailKey, names);
     char application[1025];
-    DWORD nameSize = sizeof(name);
-    FILETIME written;
-    for (DWORD index = 0;; ++index, nameSize = sizeof(name)) {
-        LONG result = ::RegEnumKeyExA(mailKey, index, name, &nameSize, NULL, NULL, NULL, &written);
-        if (result == ERROR_NO_MORE_ITEMS)
-            break;
-        if (result == ERROR_SUCCESS && QueryApplication(mailKey, name, application) &&
-            FindNoCase(application, pattern) != kNotFound)
-            matches.AddTail(CString(name));
+    for (POSITION pos = names.GetHeadPosition(); pos;) {
+        const CString& name = names.GetNext(pos);
+        if (QueryApplication(mailKey, name, application) && FindNoCase(application, pattern) != kNotFound)
+            matches.AddTail(name);
     }
     for (POSITION pos = matches.GetHeadPosition(); pos;)
         ::RegDeleteKeyA(mailKey, matches.GetNext(pos));
