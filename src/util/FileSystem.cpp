@@ -75,3 +75,16 @@ bool DeleteFolderTree(HWND owner, const char* path) {
     folder.ReleaseBuffer(length);
     return result == 0;
 }
+
+bool FullFolderPath(const char* folder, const char* currentFolder, CString& full) {
+    char before[MAX_PATH] = "";
+    DWORD beforeLength = ::GetCurrentDirectoryA(MAX_PATH, before);
+    bool moved = currentFolder[0] && beforeLength && beforeLength < MAX_PATH && ::SetCurrentDirectoryA(currentFolder);
+    char* buffer = full.GetBuffer(MAX_PATH);
+    DWORD length = ::GetFullPathNameA(folder, MAX_PATH, buffer, NULL);
+    bool fits = length > 0 && length < MAX_PATH;
+    full.ReleaseBuffer(fits ? static_cast<int>(length) : 0);
+    if (moved)
+        ::SetCurrentDirectoryA(before);
+    return fits;
+}

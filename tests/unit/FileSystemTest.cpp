@@ -94,3 +94,31 @@ TEST(DeleteFolderTree, MissingFolderFails) {
     TempFolder dir;
     EXPECT_FALSE(DeleteFolderTree(GetDesktopWindow(), (dir / "missing").c_str()));
 }
+
+TEST(FullFolderPath, RelativeFormsStartAtTheGivenFolder) {
+    TempFolder dir;
+    std::string drive = dir.Path().substr(0, 2);
+    std::string start = dir / "Start";
+    MakeDirs(start);
+    struct Case { std::string typed, expected; } cases[] = {
+        {"RelApp\\", start + "\\RelApp\\"},
+        {drive + "RelApp\\", start + "\\RelApp\\"},
+        {".\\RelApp\\", start + "\\RelApp\\"},
+        {"..\\Up\\", dir / "Up\\"},
+        {"\\", drive + "\\"},
+        {dir / "Full\\", dir / "Full\\"},
+        {"D:\\Other\\", "D:\\Other\\"},
+    };
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, before);
+    for (const auto& c : cases) {
+        CString full;
+        EXPECT_TRUE(FullFolderPath(c.typed.c_str(), start.c_str(), full)) << c.typed;
+        EXPECT_EQ(c.expected, std::string(full)) << c.typed;
+        char after[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, after);
+        EXPECT_STREQ(before, after) << "the current folder moved for " << c.typed;
+    }
+    CString full;
+    EXPECT_FALSE(FullFolderPath((dir / std::string(300, 'l')).c_str(), start.c_str(), full));
+}
