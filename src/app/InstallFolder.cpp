@@ -14,10 +14,13 @@ static CString ProgramFilesFolder() {
     return CString(windows, 2) + "\\Program Files\\";
 }
 
+CString DefaultInstallFolder(const SetupContext& context) {
+    return ProgramFilesFolder() + context.Vender + "\\" + context.AppTitle + "\\";
+}
+
 CString ProposeInstallFolder(const SetupContext& context) {
-    CString programFiles = ProgramFilesFolder();
-    ::SetCurrentDirectoryA(programFiles);
-    CString proposal = programFiles + context.Vender + "\\" + context.AppTitle + "\\";
+    ::SetCurrentDirectoryA(ProgramFilesFolder());
+    CString proposal = DefaultInstallFolder(context);
 
     ScopedRegKey key;
     CString command;

@@ -5,3 +5,5 @@
 // Vender + AppTitle, or the folder of an earlier install's uninstall command. Makes the
 // program-files folder the current directory on the way.
 CString ProposeInstallFolder(const SetupContext& context);
+// The program-files folder + Vender + AppTitle, ending with a backslash.
+CString DefaultInstallFolder(const SetupContext& context);

@@ -2,10 +2,12 @@
 #include <string.h>
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
+#include "../util/SafePath.h"
 #include "UrlClass.h"
 
 void RegisterMailClient(const SetupContext& context, const char* targetFolder, const char* mainProgramPath) {
-    if (context.Client.IsEmpty())
+    // Keys the uninstall would not find or could not name are not written.
+    if (!IsRegistryKeyName(context.Client) || !IsRegistryKeyName(context.Product))
         return;
     ScopedRegKey client, product;
     if (!CreateRegKey(HKEY_LOCAL_MACHINE, kClientsKey + context.Client, client))
@@ -40,8 +42,9 @@ void RegisterMailClient(const SetupContext& context, const char* targetFolder, c
                 CString schemes = context.UrlAssociations;
                 char* buffer = schemes.GetBuffer(schemes.GetLength());
                 for (char* scheme = strtok(buffer, ","); scheme; scheme = strtok(NULL, ",")) {
-                    CString className;
-                    className.Format("%s.Url.%s", static_cast<const char*>(context.ProgId), scheme);
+                    CString className = UrlClassName(context.ProgId, scheme);
+                    if (!IsRegistryKeyName(className))
+                        continue;
                     SetRegString(urls, scheme, className);
                     WriteUrlClass(HKEY_CLASSES_ROOT, className, commands);
                 }

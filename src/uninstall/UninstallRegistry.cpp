@@ -7,7 +7,7 @@
 
 
 void RemoveUserKeys(const SetupContext& context) {
-    if (!IsSingleName(context.Vender) || !IsSingleName(context.AppTitle))
+    if (!IsRegistryKeyName(context.Vender) || !IsRegistryKeyName(context.AppTitle))
         return;
     // Collect first: deleting while HKEY_USERS is enumerated would shift the indices.
     CList<CString> hives, paths;
@@ -19,19 +19,17 @@ void RemoveUserKeys(const SetupContext& context) {
 }
 
 void RemoveUninstallEntry(const SetupContext& context) {
-    if (IsSingleName(context.AppTitle))
+    if (IsRegistryKeyName(context.AppTitle))
         ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + context.AppTitle);
 }
 
 void RemoveMailClient(const SetupContext& context) {
     // The install may have used another client kind; only the mail client is removed.
-    if (IsSingleName(context.Product))
+    if (IsRegistryKeyName(context.Product))
         DeleteRegistryTree(HKEY_LOCAL_MACHINE, CString(kClientsKey) + "Mail\\" + context.Product);
 }
 
 void RemoveUrlClasses(const SetupContext& context) {
-    if (!IsSingleName(context.ProgId))
-        return;
     // Split like the install: runs of commas separate, blanks stay part of the scheme.
     const char* text = context.UrlAssociations;
     for (const char* p = text;;) {
@@ -42,14 +40,14 @@ void RemoveUrlClasses(const SetupContext& context) {
         const char* start = p;
         while (*p && *p != ',')
             p = NextChar(p);
-        CString scheme(start, static_cast<int>(p - start));
-        if (IsSingleName(scheme))
-            DeleteRegistryTree(HKEY_CLASSES_ROOT, context.ProgId + ".Url." + scheme);
+        CString className = UrlClassName(context.ProgId, CString(start, static_cast<int>(p - start)));
+        if (IsRegistryKeyName(className))
+            DeleteRegistryTree(HKEY_CLASSES_ROOT, className);
     }
 }
 
 void RemoveRegisteredApplication(const SetupContext& context) {
-    if (!IsSingleName(context.Product))
+    if (!IsRegistryKeyName(context.Product))
         return;
     ScopedRegKey key;
     if (OpenRegKey(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, KEY_ALL_ACCESS, key))
@@ -69,7 +67,7 @@ static bool QueryApplication(HKEY mailKey, const char* name, char (&text)[1025])
 }
 
 void RemoveUnreadMail(const SetupContext& context) {
-    if (!IsSingleName(context.Vender) || !IsSingleName(context.AppTitle))
+    if (!IsRegistryKeyName(context.Vender) || !IsRegistryKeyName(context.AppTitle))
         return;
     ScopedRegKey mailKey;
     if (!OpenRegKey(HKEY_CURRENT_USER, kUnreadMailKey, KEY_READ, mailKey))
