@@ -95,6 +95,26 @@ TEST(DeleteFolderTree, MissingFolderFails) {
     EXPECT_FALSE(DeleteFolderTree(GetDesktopWindow(), (dir / "missing").c_str()));
 }
 
+TEST(CreateDirectoryChain, PathTooLongCreatesNothing) {
+    // A cut path would make a folder that nothing names and nothing removes.
+    TempFolder dir;
+    std::string tooLong = dir / (std::string(150, 'a') + "\\" + std::string(150, 'b'));
+    EXPECT_FALSE(CreateDirectoryChain(tooLong.c_str()));
+    EXPECT_EQ(std::vector<std::string>{}, ListFolder(dir.Path()));
+    std::string fits = dir / (std::string(100, 'a') + "\\" + std::string(100, 'b'));
+    EXPECT_TRUE(CreateDirectoryChain(fits.c_str()));
+    EXPECT_TRUE(IsDirectory(fits));
+}
+
+TEST(DeleteFolderTree, PathTooLongIsRefused) {
+    TempFolder dir;
+    MakeDirs(dir / "keep");
+    EXPECT_FALSE(DeleteFolderTree(GetDesktopWindow(), (dir / ("keep\\" + std::string(300, 'x'))).c_str()));
+    EXPECT_TRUE(IsDirectory(dir / "keep"));
+    EXPECT_TRUE(DeleteFolderTree(GetDesktopWindow(), (dir / "keep\\").c_str()));
+    EXPECT_FALSE(PathExists(dir / "keep"));
+}
+
 TEST(FullFolderPath, RelativeFormsStartAtTheGivenFolder) {
     TempFolder dir;
     std::string drive = dir.Path().substr(0, 2);
