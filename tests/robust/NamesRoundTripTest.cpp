@@ -92,7 +92,7 @@ protected:
             snapshot::AddKey(HKEY_LOCAL_MACHINE, parent, std::string("HKLM\\") + parent, state);
         snapshot::AddKey(HKEY_CURRENT_USER, "SOFTWARE", "HKCU\\SOFTWARE", state, 2);
         snapshot::AddKey(HKEY_CURRENT_USER, kUnreadMail, std::string("HKCU\\") + kUnreadMail, state);
-        snapshot::AddKey(HKEY_CLASSES_ROOT, "", "HKCR", state, 1);
+        snapshot::AddKey(HKEY_CLASSES_ROOT, "", "HKCR", state, 0);
         return state;
     }
 
