@@ -11,6 +11,7 @@
 #include "ExitCode.h"
 #include "InstallFolder.h"
 #include "InstalledCopy.h"
+#include "PackageNames.h"
 #include "Settings.h"
 
 BOOL CSetupApp::InitInstance() {
@@ -23,10 +24,11 @@ BOOL CSetupApp::InitInstance() {
     context.ExePath = path;
     context.ExeFolder = UpToLast(context.ExePath, '\\');
 
-    m_nExitCode = kExitNothingDone;
+    m_nExitCode = kExitBrokenPackage;
     LoadSettings(*this, context);
-    if (context.AppTitle.IsEmpty())
+    if (!HasUsableNames(context))
         return FALSE;
+    m_nExitCode = kExitNothingDone;
 
     switch (ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, context.ExePath))) {
     case kModeUninstall:

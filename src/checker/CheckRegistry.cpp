@@ -1,7 +1,6 @@
 #include "CheckRegistry.h"
 #include "../app/FileEntries.h"
 #include "../install/ShortcutFolders.h"
-#include "../install/UrlClass.h"
 #include "../util/FileVersion.h"
 #include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
@@ -26,12 +25,9 @@ void CheckUninstallEntry(const CWinApp& app, const SetupContext& context, CheckR
             report.Line("DisplayVersion " + FileVersionText(version) + " (from the version resource of " + source + ")");
         else
             report.Note("no DisplayVersion: the main program " + source + " has no version resource");
-        if (!IsSingleName(context.AppTitle))
-            report.Problem("AppTitle=" + context.AppTitle + ": the uninstall removes only an entry with a plain name; " +
-                           "this one would stay");
     }
     report.Heading("Per-user settings the uninstall removes");
-    if (IsSingleName(context.Vender) && IsSingleName(context.AppTitle))
+    if (IsRegistryKeyName(context.Vender) && IsRegistryKeyName(context.AppTitle))
         report.Line("HKEY_USERS\\<every loaded user>\\SOFTWARE\\" + context.Vender + "\\" + context.AppTitle);
     else
         report.Problem("Vender=" + context.Vender + ", AppTitle=" + context.AppTitle +
@@ -66,9 +62,9 @@ static void CheckUrlClasses(const SetupContext& context, CheckReport& report) {
     for (POSITION pos = schemes.GetHeadPosition(); pos;) {
         const CString& scheme = schemes.GetNext(pos);
         report.Line("  HKEY_CLASSES_ROOT\\" + UrlClassName(context.ProgId, scheme));
-        if (!IsSingleName(context.ProgId) || !IsSingleName(scheme))
+        if (!IsRegistryKeyName(UrlClassName(context.ProgId, scheme)))
             report.Problem("URL class " + UrlClassName(context.ProgId, scheme) +
-                           ": ProgId and scheme must be plain names for the uninstall to remove it");
+                           ": not one registry key name; the install skips it");
     }
 }
 
@@ -84,8 +80,11 @@ void CheckMailClient(const SetupContext& context, const char* targetFolder, cons
                        "Clients\\Mail; this one would stay");
         return;
     }
-    if (!IsSingleName(context.Product))
-        report.Problem("Product=" + context.Product + ": the uninstall removes the mail client only under a plain name");
+    if (!IsRegistryKeyName(context.Client) || !IsRegistryKeyName(context.Product)) {
+        report.Problem("Client=" + context.Client + ", Product=" + context.Product +
+                       ": each must be one registry key name; no mail client is registered");
+        return;
+    }
     if (!context.MAPI.IsEmpty()) {
         report.Line("DLLPath " + CString(targetFolder) + context.MAPI);
         if (!installed.Contains(context.MAPI))

@@ -4,6 +4,7 @@
 // Exit code: 0 no problems, 1 problems (listed at the end), 2 no settings file to read.
 #include <stdio.h>
 #include "../app/InstallFolder.h"
+#include "../app/PackageNames.h"
 #include "../app/Settings.h"
 #include "../util/Text.h"
 #include "CheckFiles.h"
@@ -64,6 +65,12 @@ int main(int argc, char** argv) {
     CheckReport report(stdout);
     if (context.AppTitle.IsEmpty()) {
         report.Problem("AppTitle is empty or missing: the setup program does nothing at all");
+        return report.PrintVerdict();
+    }
+    if (!HasUsableNames(context)) {
+        report.Problem("AppTitle=" + context.AppTitle + ", Vender=" + context.Vender +
+                       ": each must be one plain name, and the default folder and uninstall key must fit the "
+                       "system's limits; the setup program changes nothing (exit code 4)");
         return report.PrintVerdict();
     }
     CheckSettingsValues(context, report);

@@ -5,6 +5,15 @@
 #include "../util/SafePath.h"
 #include "../util/Text.h"
 
+// CopyFileA, refusing paths that the system would cut or reject as too long.
+static BOOL CopyWholePaths(const char* from, const char* to, BOOL failIfExists) {
+    if (!FitsMaxPath(from) || !FitsMaxPath(to)) {
+        ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return FALSE;
+    }
+    return ::CopyFileA(from, to, failIfExists);
+}
+
 // Returns false when the copy was attempted and failed.
 static bool CopyEntry(const SetupContext& context, const char* entry, const char* targetFolder,
                       InstallObserver& observer) {
@@ -15,15 +24,17 @@ static bool CopyEntry(const SetupContext& context, const char* entry, const char
         return true;
     CString sourcePath = context.ExeFolder + source;
     if (IsSettingsTypeFile(source)) {
-        ::CopyFileA(sourcePath, CString(targetFolder) + source, TRUE);
+        CopyWholePaths(sourcePath, CString(targetFolder) + source, TRUE);
         return true;
     }
     if (!FileExists(sourcePath))
         return true;
     CString targetPath = CString(targetFolder) + target;
-    CreateDirectoryChain(targetPath.Left(FindLastChar(targetPath, '\\')));
-    ::SetFileAttributesA(targetPath, FILE_ATTRIBUTE_NORMAL);
-    if (::CopyFileA(sourcePath, targetPath, FALSE))
+    if (FitsMaxPath(targetPath)) {
+        CreateDirectoryChain(targetPath.Left(FindLastChar(targetPath, '\\')));
+        ::SetFileAttributesA(targetPath, FILE_ATTRIBUTE_NORMAL);
+    }
+    if (CopyWholePaths(sourcePath, targetPath, FALSE))
         return true;
     DWORD error = ::GetLastError();
     if (HasExtension(source, ".exe"))
@@ -40,10 +51,10 @@ int CopyFiles(const SetupContext& context, const char* targetFolder, InstallObse
         observer.SetProgress(++position);
     }
     CString settingsPath = SettingsFilePath(context.ExePath);
-    if (!::CopyFileA(settingsPath, CString(targetFolder) + PathFileName(settingsPath), FALSE))
+    if (!CopyWholePaths(settingsPath, CString(targetFolder) + PathFileName(settingsPath), FALSE))
         ++failures;
     observer.SetProgress(++position);
-    if (!::CopyFileA(context.ExePath, CString(targetFolder) + PathFileName(context.ExePath), FALSE))
+    if (!CopyWholePaths(context.ExePath, CString(targetFolder) + PathFileName(context.ExePath), FALSE))
         ++failures;
     observer.SetProgress(++position);
     return failures;

@@ -2,10 +2,12 @@
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
 #include "../util/Text.h"
+#include "../util/SafePath.h"
 #include "UrlClass.h"
 
 void RegisterMailClient(const SetupContext& context, const char* targetFolder, const char* mainProgramPath) {
-    if (context.Client.IsEmpty())
+    // Keys the uninstall would not find or could not name are not written.
+    if (!IsRegistryKeyName(context.Client) || !IsRegistryKeyName(context.Product))
         return;
     ScopedRegKey client, product;
     if (!CreateRegKey(HKEY_LOCAL_MACHINE, kClientsKey + context.Client, client))
@@ -41,6 +43,8 @@ void RegisterMailClient(const SetupContext& context, const char* targetFolder, c
                 for (POSITION pos = schemes.GetHeadPosition(); pos;) {
                     const CString& scheme = schemes.GetNext(pos);
                     CString className = UrlClassName(context.ProgId, scheme);
+                    if (!IsRegistryKeyName(className))
+                        continue;
                     SetRegString(urls, scheme, className);
                     WriteUrlClass(HKEY_CLASSES_ROOT, className, commands);
                 }

@@ -10,7 +10,8 @@
 
 static ULONGLONG FileSize(const char* path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!FitsMaxPath(path) || !::GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return 0;
     return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
@@ -53,7 +54,10 @@ static void SetVersionValues(HKEY entry, const SetupContext& context, const char
 }
 
 void RegisterUninstall(const SetupContext& context, const char* targetFolder, const char* uninstallMessage) {
-    if (!uninstallMessage[0])
+    if (!uninstallMessage[0] || !IsRegistryKeyName(context.AppTitle))
+        return;
+    // An entry whose command could not run would stay in the list for ever.
+    if (!FitsMaxPath(CString(targetFolder) + PathFileName(context.ExePath)))
         return;
     ScopedRegKey parent, entry;
     if (!OpenRegKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_ALL_ACCESS, parent))

@@ -3,8 +3,14 @@
 #include <objidl.h>
 #include <shlobj.h>
 #include "../framework/AfxMessageBox.h"
+#include "../util/SafePath.h"
 
 HRESULT CreateShellLink(SetupContext& context, const char* targetPath, const char* linkPath, const char* description) {
+    // Paths beyond MAX_PATH are refused rather than cut or handed to the shell.
+    if (!FitsMaxPath(targetPath) || !FitsMaxPath(linkPath)) {
+        AfxMessageBox("Save failed!", MB_OK);
+        return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    }
     if (!context.ComInitialized) {
         // S_FALSE: COM was already initialised on this thread, which serves as well.
         HRESULT result = ::CoInitialize(NULL);

@@ -15,6 +15,6 @@ bool ResolveOtherFolder(int commonCsidl, int userCsidl, const InstallOptions& op
     return GetSpecialFolder(options.allUsers ? userCsidl : commonCsidl, folder);
 }
 
-bool IsPlaceableName(const char* product) { return !product[0] || IsContainedRelativePath(product); }
+bool IsPlaceableName(const char* product) { return IsRemovableName(product); }
 
 bool IsRemovableName(const char* product) { return IsSingleName(product); }

@@ -32,14 +32,16 @@ static void CreateDesktopShortcut(SetupContext& context, InstallOptions& options
         return;
     if (IsPlaceableName(context.Product)) {
         CString link = desktop + context.Product + ".lnk";
-        CreateShellLink(context, mainProgramPath, link, "");
-        ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHA, static_cast<const char*>(link), NULL);
+        if (SUCCEEDED(CreateShellLink(context, mainProgramPath, link, "")))
+            ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHA, static_cast<const char*>(link), NULL);
     }
     CString other;
     if (!IsRemovableName(context.Product) ||
         !ResolveOtherFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, other))
         return;
     CString otherLink = other + context.Product + ".lnk";
+    if (!FitsMaxPath(otherLink))
+        return;
     ::DeleteFileA(otherLink);
     ::SHChangeNotify(SHCNE_DELETE, SHCNF_PATHA, static_cast<const char*>(otherLink), NULL);
 }

@@ -21,11 +21,8 @@ void CreateStartMenuGroup(SetupContext& context, InstallOptions& options, const 
     if (!IsPlaceableName(context.Product))
         return;
     CString group = programs + context.Product;
-    CreateDirectoryChain(group);
-    CString notified = group;
-    if (FindLastChar(notified, '\\') == notified.GetLength() - 1)
-        notified = notified.Left(notified.GetLength() - 1);  // an empty Product: the Programs folder itself
-    ::SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHA, static_cast<const char*>(notified), NULL);
+    if (CreateDirectoryChain(group))
+        ::SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHA, static_cast<const char*>(group), NULL);
 
     // Only the application's own group folder may go, never anything above it.
     CString other;
@@ -41,6 +38,6 @@ void CreateStartMenuGroup(SetupContext& context, InstallOptions& options, const 
             continue;
         CreateShellLink(context, CString(targetFolder) + source, group + name + ".lnk", "");
     }
-    if (!context.Silent && context.OsVersion.dwMajorVersion < 6)
+    if (!context.Silent && context.OsVersion.dwMajorVersion < 6 && FitsMaxPath(group))
         OpenFolder(group);
 }

@@ -16,5 +16,3 @@ void WriteUrlClass(HKEY parent, const char* keyName, const UrlCommands& commands
     if (CreateRegKey(key, "shell\\open\\command", command))
         SetRegString(command, "", commands.open);
 }
-
-CString UrlClassName(const char* progId, const char* scheme) { return CString(progId) + ".Url." + scheme; }

@@ -11,5 +11,3 @@ struct UrlCommands {
 // A URL protocol key described as "URL:MailTo Protocol", with its icon and open command.
 // Nothing is written when the key cannot be created.
 void WriteUrlClass(HKEY parent, const char* keyName, const UrlCommands& commands);
-// The class of a URL scheme under HKEY_CLASSES_ROOT: "<ProgId>.Url.<scheme>".
-CString UrlClassName(const char* progId, const char* scheme);

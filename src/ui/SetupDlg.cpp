@@ -37,6 +37,11 @@ void CSetupDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CSetupDlg::OnInitDialog() {
+    // The chooser moves the current folder; a typed relative folder means the one start-up set.
+    char current[MAX_PATH] = "";
+    if (::GetCurrentDirectoryA(MAX_PATH, current) < MAX_PATH)
+        m_strStartFolder = current;
+
     // An earlier all-users install left its shortcut on the all-users desktop.
     char desktop[MAX_PATH] = "";
     LPITEMIDLIST list = NULL;
@@ -99,8 +104,13 @@ void CSetupDlg::OnOK() {
         m_progress.ShowWindow(SW_SHOW);
     m_strInstallDir = EnsureTrailingBackslash(m_strInstallDir);
 
+    // Every later step, the uninstall entry and the shortcuts need the full path.
+    CString full;
+    bool usable = FullFolderPath(m_strInstallDir, m_strStartFolder, full);
+    if (usable)
+        m_strInstallDir = full;
     const CString& target = m_strInstallDir;
-    if (!CreateDirectoryChain(target)) {
+    if (!usable || !CreateDirectoryChain(target)) {
         if (context.Silent) {
             // Nobody could correct the folder: end the hidden run.
             m_nOutcome = kExitFolderFailed;

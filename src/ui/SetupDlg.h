@@ -16,6 +16,7 @@ public:
     HICON m_hIcon;
     int m_bSendTo;
     int m_nOutcome;  // the exit status of the run (SetupExitCode)
+    CString m_strStartFolder;  // the current folder start-up chose: typed relative folders start there
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

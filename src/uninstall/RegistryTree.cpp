@@ -5,18 +5,12 @@
 bool CollectRegistryKeys(HKEY root, const char* path, CList<CRegKeyValue>& list) {
     ScopedRegKey key;
     if (OpenRegKey(root, path, KEY_READ, key)) {
-        char name[MAX_PATH];
-        DWORD nameSize = MAX_PATH;
-        FILETIME written;
-        for (DWORD index = 0;; ++index, nameSize = MAX_PATH) {
-            LONG result = ::RegEnumKeyExA(key, index, name, &nameSize, NULL, NULL, NULL, &written);
-            if (result == ERROR_NO_MORE_ITEMS)
-                break;
-            // Nothing is deleted during the walk, so the indices stay valid.
-            if (result == ERROR_SUCCESS)
-                CollectRegistryKeys(root, CString(path) + "\\" + name, list);
-        }
+        // Nothing is deleted during the walk, so the indices stay valid.
+        CList<CString> names;
+        CollectSubkeyNames(key, names);
         key.Close();
+        for (POSITION pos = names.GetHeadPosition(); pos;)
+            CollectRegistryKeys(root, CString(path) + "\\" + names.GetNext(pos), list);
     }
     list.AddTail(CRegKeyValue(root, path));
     return true;

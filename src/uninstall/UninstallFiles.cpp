@@ -19,7 +19,7 @@ void RemoveInstalledFiles(const SetupContext& context) {
         CString source, target;
         SplitFileEntry(context.FileList.GetNext(pos), source, target);
         // The same rule as the copy: nothing outside the program's folder.
-        if (!IsContainedRelativePath(target))
+        if (!IsContainedRelativePath(target) || !FitsMaxPath(context.ExeFolder + target))
             continue;
         ::DeleteFileA(context.ExeFolder + target);
         if (HasExtension(target, ".hlp"))
@@ -39,9 +39,9 @@ void RemoveSendToShortcuts(const SetupContext& context) {
     if (folder.IsEmpty())
         return;
     folder = EnsureTrailingBackslash(folder);
-    if (IsContainedRelativePath(oldName))
+    if (IsContainedRelativePath(oldName) && FitsMaxPath(folder + oldName))
         ::DeleteFileA(folder + oldName);
-    if (IsSingleName(context.Product))
+    if (IsSingleName(context.Product) && FitsMaxPath(folder + context.Product + ".lnk"))
         ::DeleteFileA(folder + context.Product + ".lnk");
 }
 
@@ -65,6 +65,8 @@ void RemoveDesktopShortcuts(const SetupContext& context) {
         if (!GetSpecialFolder(csidl, desktop))
             continue;
         CString shortcut = desktop + context.Product + ".lnk";
+        if (!FitsMaxPath(shortcut))
+            continue;
         ::DeleteFileA(shortcut);
         ::SHChangeNotify(SHCNE_DELETE, SHCNF_PATHA, static_cast<const char*>(shortcut), NULL);
     }

@@ -7,39 +7,29 @@
 
 
 void RemoveUserKeys(const SetupContext& context) {
-    if (!IsSingleName(context.Vender) || !IsSingleName(context.AppTitle))
+    if (!IsRegistryKeyName(context.Vender) || !IsRegistryKeyName(context.AppTitle))
         return;
     // Collect first: deleting while HKEY_USERS is enumerated would shift the indices.
-    CList<CString> paths;
-    char name[MAX_PATH];
-    char className[MAX_PATH];
-    DWORD nameSize = MAX_PATH, classSize = MAX_PATH;
-    FILETIME written;
-    for (DWORD index = 0;; ++index, nameSize = MAX_PATH, classSize = MAX_PATH) {
-        LONG result = ::RegEnumKeyExA(HKEY_USERS, index, name, &nameSize, NULL, className, &classSize, &written);
-        if (result == ERROR_NO_MORE_ITEMS)
-            break;
-        if (result == ERROR_SUCCESS)
-            paths.AddTail(CString(name) + "\\SOFTWARE\\" + context.Vender + "\\" + context.AppTitle);
-    }
+    CList<CString> hives, paths;
+    CollectSubkeyNames(HKEY_USERS, hives);
+    for (POSITION pos = hives.GetHeadPosition(); pos;)
+        paths.AddTail(hives.GetNext(pos) + "\\SOFTWARE\\" + context.Vender + "\\" + context.AppTitle);
     for (POSITION pos = paths.GetHeadPosition(); pos;)
         DeleteRegistryTree(HKEY_USERS, paths.GetNext(pos));
 }
 
 void RemoveUninstallEntry(const SetupContext& context) {
-    if (IsSingleName(context.AppTitle))
+    if (IsRegistryKeyName(context.AppTitle))
         ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + context.AppTitle);
 }
 
 void RemoveMailClient(const SetupContext& context) {
     // The install may have used another client kind; only the mail client is removed.
-    if (IsSingleName(context.Product))
+    if (IsRegistryKeyName(context.Product))
         DeleteRegistryTree(HKEY_LOCAL_MACHINE, CString(kClientsKey) + "Mail\\" + context.Product);
 }
 
 void RemoveUrlClasses(const SetupContext& context) {
-    if (!IsSingleName(context.ProgId))
-        return;
     // Split like the install: runs of commas separate, blanks stay part of the scheme.
     const char* text = context.UrlAssociations;
     for (const char* p = text;;) {
@@ -50,14 +40,14 @@ void RemoveUrlClasses(const SetupContext& context) {
         const char* start = p;
         while (*p && *p != ',')
             p = NextChar(p);
-        CString scheme(start, static_cast<int>(p - start));
-        if (IsSingleName(scheme))
-            DeleteRegistryTree(HKEY_CLASSES_ROOT, context.ProgId + ".Url." + scheme);
+        CString className = UrlClassName(context.ProgId, CString(start, static_cast<int>(p - start)));
+        if (IsRegistryKeyName(className))
+            DeleteRegistryTree(HKEY_CLASSES_ROOT, className);
     }
 }
 
 void RemoveRegisteredApplication(const SetupContext& context) {
-    if (!IsSingleName(context.Product))
+    if (!IsRegistryKeyName(context.Product))
         return;
     ScopedRegKey key;
     if (OpenRegKey(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, KEY_ALL_ACCESS, key))
@@ -77,25 +67,20 @@ static bool QueryApplication(HKEY mailKey, const char* name, char (&text)[1025])
 }
 
 void RemoveUnreadMail(const SetupContext& context) {
-    if (!IsSingleName(context.Vender) || !IsSingleName(context.AppTitle))
+    if (!IsRegistryKeyName(context.Vender) || !IsRegistryKeyName(context.AppTitle))
         return;
     ScopedRegKey mailKey;
     if (!OpenRegKey(HKEY_CURRENT_USER, kUnreadMailKey, KEY_READ, mailKey))
         return;
     // The tail of the default install folder: Vender\AppTitle\ wherever it lies.
     CString pattern = context.Vender + "\\" + context.AppTitle + "\\";
-    CList<CString> matches;
-    char name[1024];
+    CList<CString> names, matches;
+    CollectSubkeyNames(mailKey, names);
     char application[1025];
-    DWORD nameSize = sizeof(name);
-    FILETIME written;
-    for (DWORD index = 0;; ++index, nameSize = sizeof(name)) {
-        LONG result = ::RegEnumKeyExA(mailKey, index, name, &nameSize, NULL, NULL, NULL, &written);
-        if (result == ERROR_NO_MORE_ITEMS)
-            break;
-        if (result == ERROR_SUCCESS && QueryApplication(mailKey, name, application) &&
-            FindNoCase(application, pattern) != kNotFound)
-            matches.AddTail(CString(name));
+    for (POSITION pos = names.GetHeadPosition(); pos;) {
+        const CString& name = names.GetNext(pos);
+        if (QueryApplication(mailKey, name, application) && FindNoCase(application, pattern) != kNotFound)
+            matches.AddTail(name);
     }
     for (POSITION pos = matches.GetHeadPosition(); pos;)
         ::RegDeleteKeyA(mailKey, matches.GetNext(pos));

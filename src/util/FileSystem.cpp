@@ -2,9 +2,12 @@
 #include <shellapi.h>
 #include <string.h>
 #include "../framework/AfxString.h"
+#include "SafePath.h"
 #include "Text.h"
 
 bool FileExists(const char* path) {
+    if (!FitsMaxPath(path))
+        return false;
     WIN32_FIND_DATAA data;
     HANDLE find = ::FindFirstFileA(path, &data);
     if (find == INVALID_HANDLE_VALUE)
@@ -27,11 +30,14 @@ static bool NextComponent(const char*& p, CString& out) {
 }
 
 bool CreateDirectoryChain(const char* path) {
+    // A cut path would make folders that nothing names: a path too long fails whole.
+    if (!FitsMaxPath(path))
+        return false;
     // Every directory along an existing one exists: nothing to create.
     DWORD attributes = ::GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && path[0])
         return true;
-    CString copy(path, lstrlenA(path) < MAX_PATH ? lstrlenA(path) : MAX_PATH);
+    CString copy(path);
     const char* p = copy;
     CString built;
     if (copy.GetLength() > 2 && p[0] == '\\' && p[1] == '\\') {
@@ -59,6 +65,9 @@ bool CreateDirectoryChain(const char* path) {
 }
 
 bool DeleteFolderTree(HWND owner, const char* path) {
+    // The shell's file operations take no path beyond MAX_PATH.
+    if (!FitsMaxPath(path))
+        return false;
     CString folder(path);
     while (folder.GetLength() > 0 && FindLastChar(folder, '\\') == folder.GetLength() - 1)
         folder = folder.Left(folder.GetLength() - 1);
@@ -74,4 +83,17 @@ bool DeleteFolderTree(HWND owner, const char* path) {
     int result = ::SHFileOperationA(&operation);
     folder.ReleaseBuffer(length);
     return result == 0;
+}
+
+bool FullFolderPath(const char* folder, const char* currentFolder, CString& full) {
+    char before[MAX_PATH] = "";
+    DWORD beforeLength = ::GetCurrentDirectoryA(MAX_PATH, before);
+    bool moved = currentFolder[0] && beforeLength && beforeLength < MAX_PATH && ::SetCurrentDirectoryA(currentFolder);
+    char* buffer = full.GetBuffer(MAX_PATH);
+    DWORD length = ::GetFullPathNameA(folder, MAX_PATH, buffer, NULL);
+    bool fits = length > 0 && length < MAX_PATH;
+    full.ReleaseBuffer(fits ? static_cast<int>(length) : 0);
+    if (moved)
+        ::SetCurrentDirectoryA(before);
+    return fits;
 }

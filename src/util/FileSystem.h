@@ -1,9 +1,15 @@
 #pragma once
 #include <windows.h>
+#include "../framework/AfxString.h"
 
 // True when path names an existing entry that is not a directory (wildcards: the first match).
 bool FileExists(const char* path);
-// Creates every directory along path; true when all of them exist afterwards.
+// Creates every directory along path; true when all of them exist afterwards. A path of
+// MAX_PATH characters or more creates nothing and fails.
 bool CreateDirectoryChain(const char* path);
-// Removes a folder with everything in it, silently and for good.
+// The folder as a full path; a relative form ("App", "C:App", ".\App") is taken against
+// currentFolder (when not empty). False when it has none or it would not fit MAX_PATH.
+bool FullFolderPath(const char* folder, const char* currentFolder, CString& full);
+// Removes a folder with everything in it, silently and for good; false for a path of
+// MAX_PATH characters or more, which the shell cannot take.
 bool DeleteFolderTree(HWND owner, const char* path);

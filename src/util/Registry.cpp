@@ -38,3 +38,16 @@ CString ReadUserRegString(const char* subkey, const char* name, const char* defa
         return CString(defaultText);
     return text;
 }
+
+void CollectSubkeyNames(HKEY key, CList<CString>& names) {
+    char name[MAX_PATH];
+    FILETIME written;
+    for (DWORD index = 0;; ++index) {
+        DWORD nameSize = MAX_PATH;
+        LONG result = ::RegEnumKeyExA(key, index, name, &nameSize, NULL, NULL, NULL, &written);
+        if (result == ERROR_SUCCESS)
+            names.AddTail(CString(name));
+        else if (result != ERROR_MORE_DATA)
+            return;
+    }
+}

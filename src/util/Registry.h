@@ -1,5 +1,6 @@
 #pragma once
 #include <windows.h>
+#include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
 
 // Closes a registry key on every path.
@@ -30,3 +31,6 @@ void SetRegString(HKEY key, const char* name, const char* text);
 bool QueryRegString(HKEY key, const char* name, CString& text);
 // A value of HKEY_CURRENT_USER\subkey, or defaultText.
 CString ReadUserRegString(const char* subkey, const char* name, const char* defaultText);
+// The names of key's subkeys in index order. A name too long for a key name is passed
+// over; any other failure ends the list, so a key deleted while open ends it too.
+void CollectSubkeyNames(HKEY key, CList<CString>& names);

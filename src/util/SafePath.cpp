@@ -32,3 +32,31 @@ bool IsSingleName(const char* name) {
     }
     return !onlyDotsAndBlanks;
 }
+
+static int CharCount(const char* text) {
+    int count = 0;
+    for (const char* p = text; *p; p = NextChar(p))
+        ++count;
+    return count;
+}
+
+bool IsRegistryKeyName(const char* name) {
+    if (!name[0] || FindFirstChar(name, '\\') != kNotFound)
+        return false;
+    if (lstrcmpA(name, ".") == 0 || lstrcmpA(name, "..") == 0)
+        return false;
+    return CharCount(name) <= 255;
+}
+
+bool IsPlainName(const char* name) {
+    bool onlyDotsAndBlanks = true;
+    for (const char* p = name; *p; p = NextChar(p)) {
+        if (IsSeparator(*p) || *p == ':')
+            return false;
+        if (*p != '.' && *p != ' ')
+            onlyDotsAndBlanks = false;
+    }
+    return !onlyDotsAndBlanks;
+}
+
+bool FitsMaxPath(const char* path) { return CharCount(path) < MAX_PATH; }

@@ -1,5 +1,7 @@
 #pragma once
 // Rules that keep names and paths from the settings file inside the folders they belong to.
+// The install writes a name only where the uninstall would remove it, so both sides use
+// the same rule for each kind of name.
 
 // A relative path that stays inside its folder: not empty, no drive or UNC prefix,
 // no leading backslash or slash, no ".." component.
@@ -7,3 +9,10 @@ bool IsContainedRelativePath(const char* path);
 // One path component that names something inside its folder: no backslash or slash, no
 // wildcard, not made only of dots and blanks ("", ".", "..", "...", " ").
 bool IsSingleName(const char* name);
+// One registry key name: not empty, no backslash, not "." or "..", at most 255 characters.
+bool IsRegistryKeyName(const char* name);
+// A name that is both one folder and one key name: no backslash or slash, no drive or
+// network prefix, not made only of dots and blanks. AppTitle and Vender must be such names.
+bool IsPlainName(const char* name);
+// A path that the system's ANSI functions take whole: shorter than MAX_PATH characters.
+bool FitsMaxPath(const char* path);

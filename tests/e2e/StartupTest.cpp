@@ -87,8 +87,51 @@ TEST_F(StartupTest, WithoutSettingsNothingIsShownEvenForUninstall) {
         DWORD code = 0;
         ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code)) << c.arguments;
         EXPECT_FALSE(sawWindow) << c.arguments << " " << process.FirstVisibleWindow();
-        EXPECT_EQ(1u, code) << c.arguments;
+        EXPECT_EQ(4u, code) << c.arguments;  // a broken package, not a cancel
     }
+}
+
+TEST_F(StartupTest, NamesThatAreNotOnePlainNameAreABrokenPackage) {
+    std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
+    // The longest AppTitle whose default folder still fits: programFiles + "Pub\" + title + "\".
+    int fitting = MAX_PATH - 1 - static_cast<int>(programFiles.size() + 5);
+    struct Case { std::string appTitle, vender; } cases[] = {
+        {"..\\..\\users\\Public\\Documents", "Pub"}, {"A/B", "Pub"}, {"A\\B", "Pub"}, {".", "Pub"},
+        {"..", "Pub"}, {"...", "Pub"}, {" ", "Pub"}, {"C:App", "Pub"}, {"\\\\srv\\share", "Pub"},
+        {"//srv/share", "Pub"}, {"App", ".."}, {"App", "..\\.."}, {"App", "C:"}, {"App", "P/Q"},
+        {std::string(256, 'a'), ""}, {"App", std::string(256, 'v')}, {std::string(fitting + 1, 'f'), "Pub"},
+        {std::string(300, 't'), std::string(300, 'v')}, {std::string(40000, 'x'), std::string(40000, 'y')},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(app.settings, "[Settings]\nAppTitle=" + c.appTitle + "\nVender=" + c.vender +
+                                         "\nProduct=Broken\nClient=Mail\nUninstMessage=Bye\n");
+        std::string label = c.appTitle.substr(0, 40) + " / " + c.vender.substr(0, 40);
+        for (const char* arguments : {"s", "", "u"}) {
+            ASSERT_TRUE(process.Start(app.setupExe, arguments, app.folder));
+            bool sawWindow = true;
+            DWORD code = 0;
+            ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code)) << label << " " << arguments;
+            EXPECT_FALSE(sawWindow) << label << " " << arguments << " " << process.FirstVisibleWindow();
+            EXPECT_EQ(4u, code) << label << " " << arguments;
+            EXPECT_TRUE(PathExists(app.setupExe)) << label;
+            EXPECT_TRUE(PathExists(app.settings)) << label;
+        }
+        EXPECT_EQ(std::vector<std::string>{}, ListFolder(programFiles + "Pub")) << label;
+        EXPECT_FALSE(PathExists("C:\\users\\Public\\Documents\\SETUP.EXE")) << label;
+        std::string entry = std::string(kUninstallEntry).substr(0, sizeof(kUninstallEntry) - 15) + c.appTitle;
+        if (c.appTitle.find('\\') == std::string::npos && c.appTitle.size() < 256) {
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry)) << label;
+        }
+        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\Broken")) << label;
+    }
+    // A long name whose folder fits is installed.
+    WriteFileBytes(app.settings, "[Settings]\nAppTitle=" + std::string(200, 'f') + "\nVender=Pub\n");
+    ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+    DWORD code = 99;
+    ASSERT_TRUE(process.WaitForExit(&code));
+    EXPECT_EQ(0u, code);
+    EXPECT_TRUE(PathExists(programFiles + "Pub\\" + std::string(200, 'f') + "\\SETUP.EXE"));
+    RemoveTree(programFiles + "Pub");
 }
 
 TEST_F(StartupTest, UnquotedCommandLineWithBlanksReachesUninstallMode) {

@@ -205,6 +205,35 @@ TEST_F(InstallDialogTest, EditedFolderIsInstalledWithProgressInPlaceOfTheFolderB
               ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString", ProgramUnderTestView()).bytes);
 }
 
+TEST_F(InstallDialogTest, TypedRelativeFolderBecomesAFullPath) {
+    // Start-up makes the program-files folder current; a relative folder starts there.
+    std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
+    std::string drive = programFiles.substr(0, 2);
+    struct Case { std::string typed, full; } cases[] = {
+        {"RelApp", programFiles + "RelApp\\"},
+        {drive + "RelApp", programFiles + "RelApp\\"},
+        {".\\RelApp\\", programFiles + "RelApp\\"},
+        {"Rel Pub\\..\\RelApp", programFiles + "RelApp\\"},
+        {"..\\RelUp", drive + "\\RelUp\\"},  // the user's choice, even above the start
+    };
+    for (const auto& c : cases) {
+        HWND dialog = Open();
+        ASSERT_NE(nullptr, dialog);
+        robot::SetControlText(dialog, 1001, c.typed);
+        robot::Press(dialog, IDOK);
+        EXPECT_EQ(0u, FinishInstall(dialog)) << c.typed;
+        ExpectInstalled(c.full);
+        std::string command = ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString").bytes;
+        EXPECT_NE(std::string::npos, command.find(c.full + "SETUP.EXE")) << c.typed << ": " << command;
+        EXPECT_EQ(SzBytes("\"" + c.full + "Mail.exe\",0"),
+                  ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "DisplayIcon").bytes) << c.typed;
+        EXPECT_EQ(SzBytes(c.full), ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "InstallLocation").bytes)
+            << c.typed;
+        RemoveTree(c.full);
+        CleanUp(kApp);
+    }
+}
+
 TEST_F(InstallDialogTest, CancelInstallsNothing) {
     HWND dialog = Open();
     ASSERT_NE(nullptr, dialog);

@@ -133,12 +133,13 @@ TEST_F(ShortcutsTest, RemovalsByProductNeverReachAboveTheGroupFolder) {
         std::string linkFolder;  // where the group link lands; "" for nowhere
         const char* otherGroup;  // planted in the all-users Programs folder
         bool otherRemoved;
-        const char* boxes;       // the desktop link cannot go into a subfolder of the desktop
+        const char* boxes;
     } cases[] = {
+        // A name the uninstall would not remove again is not placed at all.
         {kProduct, userPrograms + kProduct + "\\", kProduct, true, ""},
-        {"", userPrograms, "Sentinel", false, ""},
-        {".", userPrograms, "Sentinel", false, ""},
-        {"Sub\\Group", userPrograms + "Sub\\Group\\", "Sub\\Group", false, "Save failed!\n"},
+        {"", "", "Sentinel", false, ""},
+        {".", "", "Sentinel", false, ""},
+        {"Sub\\Group", "", "Sub\\Group", false, ""},
         {"..\\Escaped", "", "Sentinel", false, ""},
     };
     for (const auto& c : cases) {
@@ -153,6 +154,10 @@ TEST_F(ShortcutsTest, RemovalsByProductNeverReachAboveTheGroupFolder) {
         EXPECT_EQ(c.boxes, RunSteps(context, options, target)) << c.product;
         if (!c.linkFolder.empty()) {
             EXPECT_EQ(target + "Mail.exe", LinkTarget(c.linkFolder + "Plain.lnk")) << c.product;
+        } else {
+            EXPECT_FALSE(PathExists(userPrograms + "Plain.lnk")) << c.product;
+            EXPECT_FALSE(PathExists(userPrograms + "Sub")) << c.product;
+            EXPECT_FALSE(PathExists(userDesktop + ".lnk")) << c.product;
         }
         EXPECT_EQ(c.otherRemoved, !PathExists(other + "keep.txt")) << c.product;
         EXPECT_TRUE(PathExists(commonPrograms + "Sentinel\\keep.txt")) << c.product;

@@ -326,7 +326,9 @@ TEST_F(UninstallTest, EmptyOrOddNamesRemoveNothingAbove) {
         EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, "SOFTWARE\\UnTestApp\\Options")) << label;
         EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, "SOFTWARE\\X\\Y\\UnTestApp")) << label;
         EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\any@example.com")) << label;
-        EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, otherClass)) << label;
+        // A class name without a backslash is the application's own, which the install writes.
+        bool own = std::string(c.progId).find('\\') == std::string::npos;
+        EXPECT_EQ(!own, RegKeyExists(HKEY_CLASSES_ROOT, otherClass)) << label;
         DeleteRegTree(HKEY_CLASSES_ROOT, otherClass);
     }
 }

@@ -94,3 +94,51 @@ TEST(DeleteFolderTree, MissingFolderFails) {
     TempFolder dir;
     EXPECT_FALSE(DeleteFolderTree(GetDesktopWindow(), (dir / "missing").c_str()));
 }
+
+TEST(CreateDirectoryChain, PathTooLongCreatesNothing) {
+    // A cut path would make a folder that nothing names and nothing removes.
+    TempFolder dir;
+    std::string tooLong = dir / (std::string(150, 'a') + "\\" + std::string(150, 'b'));
+    EXPECT_FALSE(CreateDirectoryChain(tooLong.c_str()));
+    EXPECT_EQ(std::vector<std::string>{}, ListFolder(dir.Path()));
+    std::string fits = dir / (std::string(100, 'a') + "\\" + std::string(100, 'b'));
+    EXPECT_TRUE(CreateDirectoryChain(fits.c_str()));
+    EXPECT_TRUE(IsDirectory(fits));
+}
+
+TEST(DeleteFolderTree, PathTooLongIsRefused) {
+    TempFolder dir;
+    MakeDirs(dir / "keep");
+    EXPECT_FALSE(DeleteFolderTree(GetDesktopWindow(), (dir / ("keep\\" + std::string(300, 'x'))).c_str()));
+    EXPECT_TRUE(IsDirectory(dir / "keep"));
+    EXPECT_TRUE(DeleteFolderTree(GetDesktopWindow(), (dir / "keep\\").c_str()));
+    EXPECT_FALSE(PathExists(dir / "keep"));
+}
+
+TEST(FullFolderPath, RelativeFormsStartAtTheGivenFolder) {
+    TempFolder dir;
+    std::string drive = dir.Path().substr(0, 2);
+    std::string start = dir / "Start";
+    MakeDirs(start);
+    struct Case { std::string typed, expected; } cases[] = {
+        {"RelApp\\", start + "\\RelApp\\"},
+        {drive + "RelApp\\", start + "\\RelApp\\"},
+        {".\\RelApp\\", start + "\\RelApp\\"},
+        {"..\\Up\\", dir / "Up\\"},
+        {"\\", drive + "\\"},
+        {dir / "Full\\", dir / "Full\\"},
+        {"D:\\Other\\", "D:\\Other\\"},
+    };
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, before);
+    for (const auto& c : cases) {
+        CString full;
+        EXPECT_TRUE(FullFolderPath(c.typed.c_str(), start.c_str(), full)) << c.typed;
+        EXPECT_EQ(c.expected, std::string(full)) << c.typed;
+        char after[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, after);
+        EXPECT_STREQ(before, after) << "the current folder moved for " << c.typed;
+    }
+    CString full;
+    EXPECT_FALSE(FullFolderPath((dir / std::string(300, 'l')).c_str(), start.c_str(), full));
+}

@@ -49,3 +49,50 @@ TEST_F(ReadUserRegStringTest, SetRegStringStoresTheNul) {
     EXPECT_EQ(SzBytes("Mail"), name.bytes);
     EXPECT_EQ(std::string(1, '\0'), ReadRegValue(HKEY_CURRENT_USER, kTestKey, "Empty").bytes);
 }
+
+struct SubkeyWalk {
+    HKEY key;
+    CList<CString> names;
+};
+
+static DWORD WINAPI WalkSubkeys(void* parameter) {
+    SubkeyWalk* walk = static_cast<SubkeyWalk*>(parameter);
+    CollectSubkeyNames(walk->key, walk->names);
+    return 0;
+}
+
+TEST(CollectSubkeyNames, NamesInIndexOrder) {
+    for (const char* child : {"one", "two", "three"})
+        WriteRegString(HKEY_CURRENT_USER, std::string("Software\\SetupTests\\Walk\\") + child, "v", "x");
+    SubkeyWalk walk;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\SetupTests\\Walk", 0, KEY_READ, &walk.key));
+    CollectSubkeyNames(walk.key, walk.names);
+    RegCloseKey(walk.key);
+    std::string joined;
+    for (POSITION pos = walk.names.GetHeadPosition(); pos;)
+        joined += std::string(walk.names.GetNext(pos)) + ";";
+    EXPECT_EQ("one;three;two;", joined);
+    DeleteRegTree(HKEY_CURRENT_USER, "Software\\SetupTests");
+}
+
+TEST(CollectSubkeyNames, EndsForAKeyDeletedWhileOpen) {
+    // As when a second uninstall removes the key this one is walking.
+    WriteRegString(HKEY_CURRENT_USER, "Software\\SetupTests\\Deleted\\Child", "v", "x");
+    // Kept alive if the walk never ends, for the thread still uses it.
+    SubkeyWalk& walk = *new SubkeyWalk;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\SetupTests\\Deleted", 0, KEY_READ, &walk.key));
+    DeleteRegTree(HKEY_CURRENT_USER, "Software\\SetupTests");
+    // No index ever says "no more items": a walk that waits for it never ends.
+    char name[MAX_PATH];
+    DWORD size = MAX_PATH;
+    EXPECT_NE(ERROR_NO_MORE_ITEMS, RegEnumKeyExA(walk.key, 5, name, &size, NULL, NULL, NULL, NULL));
+    HANDLE thread = CreateThread(NULL, 0, WalkSubkeys, &walk, 0, NULL);
+    ASSERT_NE(nullptr, thread);
+    bool ended = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    ASSERT_TRUE(ended) << "the walk did not end";
+    EXPECT_EQ(0, walk.names.GetCount());
+    RegCloseKey(walk.key);
+    delete &walk;
+}

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
 #include "util/SafePath.h"
 
 TEST(SafePath, ContainedRelativePath) {
@@ -41,4 +43,61 @@ TEST(SafePath, SingleName) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, IsSingleName(c.name)) << c.name;
+}
+
+TEST(SafePath, RegistryKeyName) {
+    struct Case { std::string name; bool expected; } cases[] = {
+        {"Mail", true},
+        {"A/B", true},
+        {"*", true},
+        {"x?", true},
+        {" ", true},
+        {"...", true},
+        {"mailto ", true},
+        {std::string(255, 'k'), true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a\\b", false},
+        {"\\", false},
+        {std::string(256, 'k'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, IsRegistryKeyName(c.name.c_str())) << c.name.size() << " " << c.name.substr(0, 20);
+}
+
+TEST(SafePath, PlainName) {
+    struct Case { const char* name; bool expected; } cases[] = {
+        {"SampleMail", true},
+        {"Example Software", true},
+        {"App*", true},
+        {".Mail", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"...", false},
+        {" ", false},
+        {"a\\b", false},
+        {"a/b", false},
+        {"..\\..\\Documents", false},
+        {"C:", false},
+        {"C:App", false},
+        {"\\\\srv\\share", false},
+        {"//srv/share", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, IsPlainName(c.name)) << c.name;
+}
+
+TEST(SafePath, FitsMaxPathCountsCharacters) {
+    EXPECT_TRUE(FitsMaxPath(std::string(MAX_PATH - 1, 'p').c_str()));
+    EXPECT_FALSE(FitsMaxPath(std::string(MAX_PATH, 'p').c_str()));
+    if (GetACP() == 932) {
+        // 259 double-byte characters: 518 bytes, still one path the system takes.
+        std::string wide;
+        for (int i = 0; i < MAX_PATH - 1; ++i)
+            wide += "\x95\x5C";
+        EXPECT_TRUE(FitsMaxPath(wide.c_str()));
+        EXPECT_FALSE(FitsMaxPath((wide + "\x95\x5C").c_str()));
+    }
 }
