@@ -75,7 +75,8 @@ TEST(SettingsChecker, EachMistakeAndItsVerdict) {
         {"group-not-installed", 1,
          {"Item1=Manual.pdf>Manual: the shortcut points at Manual.pdf, which the install does not put into the "
           "install folder"}},
-        {"product-not-removable", 1, {"Product=Check\\App: the uninstall removes only shortcuts with a plain name"}},
+        {"product-not-a-name", 1, {"Product=Check\\App: not a shortcut name inside its folder; no shortcuts are made"}},
+        {"apptitle-not-plain", 1, {"AppTitle=..\\Shared, Vender=Check Tests: each must be one plain name"}},
         {"no-uninstall-entry", 0, {}},
     };
     for (const auto& c : cases) {
