@@ -7,3 +7,5 @@ bool FileExists(const char* path);
 bool CreateDirectoryChain(const char* path);
 // Removes a folder with everything in it, silently and for good.
 bool DeleteFolderTree(HWND owner, const char* path);
+// True when both paths name one existing file (same volume and file index), whatever their spelling.
+bool IsSameFile(const char* first, const char* second);
