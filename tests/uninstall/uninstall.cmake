@@ -1,5 +1,5 @@
 setup_test(unit_registry_tree uninstall/RegistryTreeTest.cpp JAPANESE)
-setup_test(unit_uninstall uninstall/UninstallTest.cpp JAPANESE)
+setup_test(unit_uninstall uninstall/UninstallTest.cpp uninstall/PendingRenames.cpp JAPANESE)
 setup_test(unit_self_removal uninstall/SelfRemovalTest.cpp uninstall/PendingRenames.cpp JAPANESE)
 setup_test(e2e_uninstall uninstall/RoundTripTest.cpp uninstall/PendingRenames.cpp)
 setup_test(e2e_uninstall_run uninstall/UninstallRunTest.cpp uninstall/PendingRenames.cpp JAPANESE)
