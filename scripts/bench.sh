@@ -1,17 +1,27 @@
 #!/bin/sh
-# Benchmarks under Wine: install and uninstall against bare copy and delete loops
-# (200, 2,000 and 20,000 files by default), and the folder chooser's list fill.
+# Benchmarks under Wine: install and uninstall against bare copy and delete loops, start-up
+# against a bare dialog, and the folder chooser's list fill. Prints figures, judges nothing.
+#   BENCH_PAIRS   pairs per figure (3)
+#   BENCH_SETS    file sets: small2000 small20000 large (the empty set always runs)
+#   BENCH_SETUP   the setup.exe to time (default: the release build for x86_64, built here)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" --with-tests >/dev/null
+# The release build's flags for the 64-bit Wine of these machines: the twin of build/release.
+cmake -S "$root" -B "$root/build/bench-release" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+cmake --build "$root/build/bench-release" -j2 --target setup >/dev/null
 bench=$root/build/bench
 export WINEPREFIX=$bench/wine HOME=$bench/home LANG=C.UTF-8
-export SETUP_EXE=$root/build/test/setup.exe
+export SETUP_EXE=${BENCH_SETUP:-$root/build/bench-release/setup.exe}
+export MINIMAL_DIALOG_EXE=$root/build/test/tests/minimal_dialog.exe
 "$root/tests/wine/make-prefix.sh" "$WINEPREFIX" >/dev/null
 run() { xvfb-run -a -s "-screen 0 1024x768x24" "$root/tests/wine/wine-run.sh" "$@"; }
-echo "== install and uninstall against bare CopyFileA / DeleteFileA loops (seconds)"
-run "$root/build/test/tests/install_bench.exe" ${BENCH_SIZES:-200 2000 20000}
+echo "== load before: $(uptime)"
+echo "== install and uninstall against bare CopyFileA / DeleteFileA loops; start-up"
+run "$root/build/test/tests/install_bench.exe" "${BENCH_PAIRS:-3}"
+echo "== load after: $(uptime)"
 for extra in "$root"/build/test/tests/*_bench.exe; do
     case "$extra" in *install_bench.exe) continue ;; esac
     echo "== $(basename "$extra" .exe)"

@@ -14,9 +14,59 @@ static BOOL CopyWholePaths(const char* from, const char* to, BOOL failIfExists) 
     return ::CopyFileA(from, to, failIfExists);
 }
 
+// The copy rules, each reached with the fewest calls in the common case (a new file):
+//   target absent, folder there    CopyFileA (1 call)
+//   target folder missing          create it once per run, copy again
+//   target present                 clear its attributes (read-only, hidden), copy over it
+//   source missing                 skipped silently
+//   source and target the same     nothing to do (the installed copy run again)
+//   anything else                  the copy's error code
+// Under Wine a copy over a read-only file succeeds and keeps the attribute, so an existing
+// target is always cleared first, never left to the copy.
+namespace {
+
+// Remembers the folders this run tried to create, so that each is tried once.
+class FolderMaker {
+public:
+    bool Make(const CString& folder) {
+        for (POSITION pos = m_tried.GetHeadPosition(); pos;)
+            if (m_tried.GetNext(pos) == folder)
+                return false;
+        m_tried.AddTail(folder);
+        return CreateDirectoryChain(folder);
+    }
+
+private:
+    CList<CString> m_tried;
+};
+
+bool IsExistsError(DWORD error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
+
+// Copies source to target, replacing an existing file; ERROR_SUCCESS or the copy's error.
+DWORD CopyReplacing(const char* source, const CString& target, FolderMaker& folders) {
+    if (CopyWholePaths(source, target, TRUE))
+        return ERROR_SUCCESS;
+    DWORD error = ::GetLastError();
+    if (error == ERROR_PATH_NOT_FOUND && FileExists(source) &&
+        folders.Make(target.Left(FindLastChar(target, '\\')))) {
+        if (CopyWholePaths(source, target, TRUE))
+            return ERROR_SUCCESS;
+        error = ::GetLastError();
+    }
+    if (IsExistsError(error)) {
+        if (IsSameFile(source, target))
+            return ERROR_SUCCESS;
+        ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
+        if (CopyWholePaths(source, target, FALSE))
+            return ERROR_SUCCESS;
+        error = ::GetLastError();
+    }
+    return error;
+}
+
 // Returns false when the copy was attempted and failed.
-static bool CopyEntry(const SetupContext& context, const char* entry, const char* targetFolder,
-                      InstallObserver& observer) {
+bool CopyEntry(const SetupContext& context, const char* entry, const char* targetFolder, FolderMaker& folders,
+               InstallObserver& observer) {
     CString source, target;
     SplitFileEntry(entry, source, target);
     // An entry must not read or write outside its folders.
@@ -27,34 +77,31 @@ static bool CopyEntry(const SetupContext& context, const char* entry, const char
         CopyWholePaths(sourcePath, CString(targetFolder) + source, TRUE);
         return true;
     }
-    if (!FileExists(sourcePath))
+    DWORD error = CopyReplacing(sourcePath, CString(targetFolder) + target, folders);
+    if (error == ERROR_SUCCESS || !FileExists(sourcePath))
         return true;
-    CString targetPath = CString(targetFolder) + target;
-    if (FitsMaxPath(targetPath)) {
-        CreateDirectoryChain(targetPath.Left(FindLastChar(targetPath, '\\')));
-        ::SetFileAttributesA(targetPath, FILE_ATTRIBUTE_NORMAL);
-    }
-    if (CopyWholePaths(sourcePath, targetPath, FALSE))
-        return true;
-    DWORD error = ::GetLastError();
     if (HasExtension(source, ".exe"))
         observer.ProgramCopyFailed(source, error);
     return false;
 }
 
+}  // namespace
+
 int CopyFiles(const SetupContext& context, const char* targetFolder, InstallObserver& observer) {
+    FolderMaker folders;
     int failures = 0;
     int position = 0;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
-        if (!CopyEntry(context, context.FileList.GetNext(pos), targetFolder, observer))
+        if (!CopyEntry(context, context.FileList.GetNext(pos), targetFolder, folders, observer))
             ++failures;
         observer.SetProgress(++position);
     }
     CString settingsPath = SettingsFilePath(context.ExePath);
-    if (!CopyWholePaths(settingsPath, CString(targetFolder) + PathFileName(settingsPath), FALSE))
+    if (CopyReplacing(settingsPath, CString(targetFolder) + PathFileName(settingsPath), folders) != ERROR_SUCCESS)
         ++failures;
     observer.SetProgress(++position);
-    if (!CopyWholePaths(context.ExePath, CString(targetFolder) + PathFileName(context.ExePath), FALSE))
+    if (CopyReplacing(context.ExePath, CString(targetFolder) + PathFileName(context.ExePath), folders) !=
+        ERROR_SUCCESS)
         ++failures;
     observer.SetProgress(++position);
     return failures;

@@ -141,7 +141,7 @@ void CSetupDlg::ShowFolderBoxAgain() {
     GetDlgItem(IDC_INSTALL_DIR).ShowWindow(SW_SHOW);
 }
 
-void CSetupDlg::SetProgress(int position) { m_progress.SetPos(position); }
+void CSetupDlg::SetProgress(int position) { m_progress.StepTo(position); }
 
 void CSetupDlg::ProgramCopyFailed(const char* sourcePart, DWORD error) {
     CString text;

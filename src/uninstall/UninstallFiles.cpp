@@ -14,6 +14,29 @@ static CString ReplaceExtension(const char* path, const char* extension) {
     return CString(path).Left(FindLastChar(path, '.')) + extension;
 }
 
+// Deletes one file of the application: one call in the common case. A read-only file (installed
+// from a CD) loses that attribute and goes; a file in use goes at the next start of Windows,
+// as the setup program itself does.
+static void RemoveApplicationFile(const char* path) {
+    if (::DeleteFileA(path))
+        return;
+    DWORD error = ::GetLastError();
+    if (error == ERROR_ACCESS_DENIED) {
+        DWORD attributes = ::GetFileAttributesA(path);
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return;
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            ::SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+            if (::DeleteFileA(path))
+                return;
+            error = ::GetLastError();
+        }
+    }
+    // A running program is refused with access denied, an open file with a sharing violation.
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        ::MoveFileExA(path, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
+
 void RemoveInstalledFiles(const SetupContext& context) {
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;
@@ -21,15 +44,15 @@ void RemoveInstalledFiles(const SetupContext& context) {
         // The same rule as the copy: nothing outside the program's folder.
         if (!IsContainedRelativePath(target) || !FitsMaxPath(context.ExeFolder + target))
             continue;
-        ::DeleteFileA(context.ExeFolder + target);
+        RemoveApplicationFile(context.ExeFolder + target);
         if (HasExtension(target, ".hlp"))
-            ::DeleteFileA(context.ExeFolder + ReplaceExtension(target, ".gid"));
+            RemoveApplicationFile(context.ExeFolder + ReplaceExtension(target, ".gid"));
         else if (HasExtension(target, ".chm"))
-            ::DeleteFileA(context.ExeFolder + ReplaceExtension(target, ".chw"));
+            RemoveApplicationFile(context.ExeFolder + ReplaceExtension(target, ".chw"));
     }
 }
 
-void RemoveSettingsFile(const SetupContext& context) { ::DeleteFileA(SettingsFilePath(context.ExePath)); }
+void RemoveSettingsFile(const SetupContext& context) { RemoveApplicationFile(SettingsFilePath(context.ExePath)); }
 
 void RemoveSendToShortcuts(const SetupContext& context) {
     if (context.SendTo.IsEmpty() || context.FileList.IsEmpty())

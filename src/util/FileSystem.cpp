@@ -97,3 +97,22 @@ bool FullFolderPath(const char* folder, const char* currentFolder, CString& full
         ::SetCurrentDirectoryA(before);
     return fits;
 }
+
+// The file's identity, or false when it cannot be opened.
+static bool FileIdentity(const char* path, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE file = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BOOL known = ::GetFileInformationByHandle(file, &info);
+    ::CloseHandle(file);
+    return known != FALSE;
+}
+
+bool IsSameFile(const char* first, const char* second) {
+    BY_HANDLE_FILE_INFORMATION a, b;
+    if (!FileIdentity(first, a) || !FileIdentity(second, b))
+        return false;
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}

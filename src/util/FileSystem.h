@@ -13,3 +13,5 @@ bool FullFolderPath(const char* folder, const char* currentFolder, CString& full
 // Removes a folder with everything in it, silently and for good; false for a path of
 // MAX_PATH characters or more, which the shell cannot take.
 bool DeleteFolderTree(HWND owner, const char* path);
+// True when both paths name one existing file (same volume and file index), whatever their spelling.
+bool IsSameFile(const char* first, const char* second);

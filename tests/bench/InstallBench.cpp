@@ -1,8 +1,13 @@
-// Times a silent install and an uninstall of a generated application against bare
-// CopyFileA and DeleteFileA loops over the same files, for several application sizes.
-//   install_bench <files> [<files> ...]
+// Times a silent install and an uninstall of generated applications against bare CopyFileA
+// and DeleteFileA loops over the same files, and the program's start-up against a dialog
+// program that does nothing else. Prints figures; never judges them.
+//   install_bench [pairs]     (BENCH_SETS: which sets, e.g. "small2000 small20000 large")
+// Each measurement is a pair (bare loop, program) whose order alternates from pair to pair;
+// the tables give the median of the pairs and their spread (lowest-highest).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "robot/Robot.h"
@@ -24,10 +29,22 @@ LARGE_INTEGER Now() {
     return now;
 }
 
-// A file size between 1 KB and 400 KB, 100 KB on average, the same every run.
-size_t NextSize(unsigned* seed) {
+struct FileSet {
+    const char* name;
+    int count;
+    size_t minSize, maxSize;
+};
+
+const FileSet kSets[] = {
+    {"empty", 0, 0, 0},
+    {"small2000", 2000, 512, 3584},
+    {"small20000", 20000, 512, 3584},
+    {"large", 200, 1 << 20, 8 << 20},
+};
+
+size_t NextSize(unsigned* seed, const FileSet& set) {
     *seed = *seed * 1103515245u + 12345u;
-    return 1024 + (*seed >> 8) % (200 * 1024);
+    return set.minSize + (*seed >> 4) % (set.maxSize - set.minSize + 1);
 }
 
 struct App {
@@ -36,17 +53,18 @@ struct App {
     unsigned long long bytes = 0;
 };
 
-App Generate(const std::string& folder, int count) {
+App Generate(const std::string& folder, const FileSet& set) {
     App app;
     app.folder = folder;
     RemoveTree(folder);
+    MakeDirs(folder);
     std::string settings = "[Settings]\nAppTitle=BenchApp\nVender=Bench\nProduct=Bench App\nUninstMessage=Done\n[Files]\n";
     unsigned seed = 7;
-    std::string block(400 * 1024, 'b');
-    for (int i = 0; i < count; ++i) {
+    std::string block(set.maxSize, 'b');
+    for (int i = 0; i < set.count; ++i) {
         char name[64];
         sprintf(name, "sub%d\\file%05d.dat", i % 8, i);
-        size_t size = NextSize(&seed);
+        size_t size = NextSize(&seed, set);
         WriteFileBytes(folder + name, block.substr(0, size));
         app.files.push_back(name);
         app.bytes += size;
@@ -77,6 +95,7 @@ double DeleteLoop(const App& app, const std::string& target) {
     return Seconds(start, Now());
 }
 
+// From the start of the process to its end: start-up, copy, registration.
 double SilentInstall(const App& app) {
     robot::Process process;
     LARGE_INTEGER start = Now();
@@ -98,8 +117,7 @@ double Uninstall(const std::string& target) {
         return -1;
     LARGE_INTEGER start = Now();
     robot::Press(box, IDOK);
-    robot::WaitUntilGone(box);
-    HWND done = process.WaitForMessageBox(3600000);
+    HWND done = process.WaitForWindow([&](HWND w) { return robot::IsMessageBox(w) && w != box; }, 3600000);
     double seconds = Seconds(start, Now());
     if (done)
         robot::Press(done, IDOK);
@@ -107,27 +125,144 @@ double Uninstall(const std::string& target) {
     return seconds;
 }
 
+// From the start of the process to its dialog on screen; the dialog is then cancelled.
+double TimeToDialog(const std::string& program, const std::string& folder) {
+    robot::Process process;
+    LARGE_INTEGER start = Now();
+    process.Start(program, "", folder);
+    HWND dialog = process.WaitForDialog("Setup", 60000);
+    double seconds = Seconds(start, Now());
+    if (dialog)
+        robot::Press(dialog, IDCANCEL);
+    process.WaitForExit(nullptr, 60000);
+    return dialog ? seconds : -1;
+}
+
+struct Spread {
+    double median, low, high;
+};
+
+Spread Summarise(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
+
+std::string Show(const Spread& s) {
+    char text[64];
+    sprintf(text, "%.3f (%.3f-%.3f)", s.median, s.low, s.high);
+    return text;
+}
+
+std::string Ratio(double program, double bare) {
+    char text[32];
+    if (bare <= 0)
+        return "-";
+    sprintf(text, "%.2f", program / bare);
+    return text;
+}
+
+struct Times {
+    std::vector<double> copy, install, remove, uninstall;
+};
+
+Times Measure(const App& app, const std::string& target, const std::string& scratch, int pairs) {
+    Times times;
+    for (int pair = 0; pair < pairs; ++pair) {
+        auto bare = [&] {
+            times.copy.push_back(CopyLoop(app, scratch));
+            times.remove.push_back(DeleteLoop(app, scratch));
+            RemoveTree(scratch);
+        };
+        auto program = [&] {
+            RemoveTree(target);
+            times.install.push_back(SilentInstall(app));
+            times.uninstall.push_back(Uninstall(target));
+            RemoveTree(target);
+        };
+        if (pair % 2 == 0) {
+            bare();
+            program();
+        } else {
+            program();
+            bare();
+        }
+    }
+    return times;
+}
+
+bool Wanted(const char* name) {
+    std::string sets = Env("BENCH_SETS");
+    if (sets.empty())
+        sets = "small2000 small20000 large";
+    std::istringstream words(sets);
+    for (std::string word; words >> word;)
+        if (word == name)
+            return true;
+    return std::string(name) == "empty";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string programFiles = SpecialFolder(0x26 /* CSIDL_PROGRAM_FILES */);
-    std::string target = programFiles + "Bench\\BenchApp\\";
+    int pairs = argc > 1 ? atoi(argv[1]) : 3;
+    if (pairs < 1)
+        pairs = 1;
+    std::string target = SpecialFolder(0x26 /* CSIDL_PROGRAM_FILES */) + "Bench\\BenchApp\\";
     std::string scratch = "C:\\bench\\copy\\";
-    printf("%8s %10s %10s %10s %8s %10s %10s %8s\n", "files", "MB", "copy s", "install s", "ratio", "delete s",
-           "uninst s", "ratio");
-    for (int i = 1; i < argc; ++i) {
-        int count = atoi(argv[i]);
-        App app = Generate("C:\\bench\\app\\", count);
-        double copy = CopyLoop(app, scratch);
-        double remove = DeleteLoop(app, scratch);
-        RemoveTree(target);
-        double install = SilentInstall(app);
-        double uninstall = Uninstall(target);
-        printf("%8d %10.1f %10.3f %10.3f %8.3f %10.3f %10.3f %8.3f\n", count, app.bytes / 1048576.0, copy, install,
-               install / copy, remove, uninstall, uninstall / remove);
+    printf("program: %s\n%d pairs per line, order alternating; seconds as median (lowest-highest)\n\n",
+           SetupExe().c_str(), pairs);
+
+    // The program's fixed cost first: an application of no files.
+    Spread fixedInstall = {0, 0, 0}, fixedUninstall = {0, 0, 0};
+    printf("%-11s %6s %7s | %-22s %-22s %6s %6s | %-22s %-22s %6s %6s\n", "set", "files", "MB", "copy loop",
+           "silent install", "ratio", "perfile", "delete loop", "uninstall", "ratio", "perfile");
+    for (const FileSet& set : kSets) {
+        if (!Wanted(set.name))
+            continue;
+        App app = Generate("C:\\bench\\app\\", set);
+        Times t = Measure(app, target, scratch, pairs);
+        Spread copy = Summarise(t.copy), install = Summarise(t.install);
+        Spread remove = Summarise(t.remove), uninstall = Summarise(t.uninstall);
+        if (set.count == 0) {
+            fixedInstall = install;
+            fixedUninstall = uninstall;
+            printf("%-11s %6d %7.1f | %-22s %-22s %6s %6s | %-22s %-22s %6s %6s   (fixed cost)\n", set.name,
+                   set.count, 0.0, Show(copy).c_str(), Show(install).c_str(), "-", "-", Show(remove).c_str(),
+                   Show(uninstall).c_str(), "-", "-");
+        } else {
+            // Per file: the program's time above its fixed cost against the loop's.
+            printf("%-11s %6d %7.1f | %-22s %-22s %6s %6s | %-22s %-22s %6s %6s\n", set.name, set.count,
+                   app.bytes / 1048576.0, Show(copy).c_str(), Show(install).c_str(),
+                   Ratio(install.median, copy.median).c_str(),
+                   Ratio(install.median - fixedInstall.median, copy.median).c_str(), Show(remove).c_str(),
+                   Show(uninstall).c_str(), Ratio(uninstall.median, remove.median).c_str(),
+                   Ratio(uninstall.median - fixedUninstall.median, remove.median).c_str());
+        }
         fflush(stdout);
-        RemoveTree(target);
-        RemoveTree(scratch);
+        RemoveTree("C:\\bench\\app");
+    }
+
+    // Start-up: the time until the setup dialog is visible, against the bare dialog program.
+    std::string minimal = Env("MINIMAL_DIALOG_EXE");
+    if (!minimal.empty()) {
+        App app = Generate("C:\\bench\\app\\", kSets[0]);
+        CopyFileA(minimal.c_str(), (app.folder + "minimal.exe").c_str(), FALSE);
+        std::vector<double> setup, bare;
+        for (int pair = 0; pair < 2 * pairs + 1; ++pair) {
+            if (pair % 2 == 0) {
+                bare.push_back(TimeToDialog(app.folder + "minimal.exe", app.folder));
+                setup.push_back(TimeToDialog(app.folder + "SETUP.EXE", app.folder));
+            } else {
+                setup.push_back(TimeToDialog(app.folder + "SETUP.EXE", app.folder));
+                bare.push_back(TimeToDialog(app.folder + "minimal.exe", app.folder));
+            }
+        }
+        Spread s = Summarise(setup), b = Summarise(bare);
+        printf("\nstart-up to a visible dialog (%d pairs): minimal dialog %s, setup %s, ratio %s\n",
+               2 * pairs + 1, Show(b).c_str(), Show(s).c_str(), Ratio(s.median, b.median).c_str());
+        RemoveTree("C:\\bench");
     }
     RemoveTree("C:\\bench");
     return 0;

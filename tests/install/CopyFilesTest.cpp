@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "install/CopyFiles.h"
+#include "util/Text.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;
@@ -80,6 +81,120 @@ TEST_F(CopyFilesTest, CopyRules) {
     // One position per entry, whatever became of it, then the settings file and the program.
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), recorder.positions);
     EXPECT_TRUE(recorder.failures.empty());
+}
+
+// The copy rules one entry at a time: what lies in the source and target folders before, what
+// the target holds after, and what the copy reports.
+TEST(CopyRulesTable, EveryRuleFromAFreshStart) {
+    enum Before { kAbsent, kPlain, kReadOnly, kHidden, kInUse };
+    struct Case {
+        const char* entry;
+        bool sourcePresent;
+        const char* targetName;  // where the file lands
+        Before target;
+        const char* after;       // the target's bytes afterwards; nullptr: absent
+        int failures;
+        const char* report;      // "" or "source:error"
+    } cases[] = {
+        {"New.txt", true, "New.txt", kAbsent, "source", 0, ""},
+        {"Old.txt", true, "Old.txt", kPlain, "source", 0, ""},
+        {"Ro.exe", true, "Ro.exe", kReadOnly, "source", 0, ""},
+        {"Hid.dll", true, "Hid.dll", kHidden, "source", 0, ""},
+        {"Gone.exe", false, "Gone.exe", kAbsent, nullptr, 0, ""},
+        {"Gone.txt", false, "Gone.txt", kPlain, "before", 0, ""},
+        {"sub\\Gone.exe>deep\\Gone.exe", false, "deep\\Gone.exe", kAbsent, nullptr, 0, ""},
+        {"Sub.exe>a\\b\\Sub.exe", true, "a\\b\\Sub.exe", kAbsent, "source", 0, ""},
+        {"Keep.ini", true, "Keep.ini", kPlain, "before", 0, ""},
+        {"Keep.KWD", true, "Keep.KWD", kReadOnly, "before", 0, ""},
+        {"Put.Ini>Other.ini", true, "Put.Ini", kAbsent, "source", 0, ""},
+        {"Busy.exe", true, "Busy.exe", kInUse, "before", 1, "Busy.exe:32"},
+        {"Busy.dll", true, "Busy.dll", kInUse, "before", 1, ""},
+    };
+    for (const auto& c : cases) {
+        TempFolder source{"rule-source"}, target{"rule-target"};
+        CString sourcePart, targetPart;
+        SplitFileEntry(c.entry, sourcePart, targetPart);
+        std::string sourceName = static_cast<const char*>(sourcePart);
+        WriteFileBytes(source / "SETUP.EXE", "setup");
+        WriteFileBytes(source / "SETUP.INF", "[Settings]\n");
+        if (c.sourcePresent)
+            WriteFileBytes(source / sourceName, "source");
+        std::string landed = target / c.targetName;
+        HANDLE busy = INVALID_HANDLE_VALUE;
+        if (c.target != kAbsent) {
+            WriteFileBytes(landed, "before");
+            if (c.target == kReadOnly)
+                SetFileAttributesA(landed.c_str(), FILE_ATTRIBUTE_READONLY);
+            if (c.target == kHidden)
+                SetFileAttributesA(landed.c_str(), FILE_ATTRIBUTE_HIDDEN);
+            if (c.target == kInUse)
+                busy = CreateFileA(landed.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        }
+        SetupContext context;
+        context.ExePath = (source / "SETUP.EXE").c_str();
+        context.ExeFolder = source.Path().c_str();
+        context.FileList.AddTail(c.entry);
+        context.FileCount = 1;
+        Recorder recorder;
+        EXPECT_EQ(c.failures, CopyFiles(context, target.Path().c_str(), recorder)) << c.entry;
+        if (busy != INVALID_HANDLE_VALUE)
+            CloseHandle(busy);
+        if (c.after) {
+            EXPECT_EQ(c.after, ReadFileBytes(landed)) << c.entry;
+            DWORD attributes = GetFileAttributesA(landed.c_str());
+            bool replaced = std::string(c.after) == "source";
+            // A replaced file carries the source's attributes, not the old target's.
+            if (replaced) {
+                EXPECT_EQ(0u, attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) << c.entry;
+            }
+        } else {
+            EXPECT_FALSE(PathExists(landed)) << c.entry;
+        }
+        // A missing source creates no folder for it.
+        if (!c.sourcePresent && c.target == kAbsent) {
+            EXPECT_EQ((std::vector<std::string>{"SETUP.EXE", "SETUP.INF"}), ListFolder(target.Path())) << c.entry;
+        }
+        std::vector<std::string> reports;
+        if (*c.report)
+            reports.push_back(c.report);
+        EXPECT_EQ(reports, recorder.failures) << c.entry;
+        EXPECT_EQ((std::vector<int>{1, 2, 3}), recorder.positions) << c.entry;
+        EXPECT_EQ("setup", ReadFileBytes(target / "SETUP.EXE")) << c.entry;
+        SetFileAttributesA(landed.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// A reinstall over an earlier one whose setup program and settings file are read-only (installed
+// from a CD): both are replaced and lose the attribute.
+TEST_F(CopyFilesTest, ReadOnlySettingsAndProgramOfAnEarlierInstallAreReplaced) {
+    for (const char* name : {"SETUP.EXE", "SETUP.INF"}) {
+        WriteFileBytes(target / name, "earlier");
+        SetFileAttributesA((target / name).c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    }
+    EXPECT_EQ(0, Copy());
+    EXPECT_EQ("setup program", ReadFileBytes(target / "SETUP.EXE"));
+    EXPECT_EQ("[Settings]\nAppTitle=App\n", ReadFileBytes(target / "SETUP.INF"));
+    for (const char* name : {"SETUP.EXE", "SETUP.INF"})
+        EXPECT_EQ(0u, GetFileAttributesA((target / name).c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))
+            << name;
+}
+
+// The installed copy run again: every source is its own target. Nothing fails and nothing changes.
+TEST_F(CopyFilesTest, CopyOntoItselfIsDone) {
+    WriteFileBytes(source / "Mail.exe", "mail");
+    WriteFileBytes(source / "sub\\Lib.dll", "lib");
+    SetFileAttributesA((source / "Mail.exe").c_str(), FILE_ATTRIBUTE_READONLY);
+    AddEntries({"Mail.exe", "sub\\Lib.dll", "Missing.exe"});
+    // The same folder, spelt otherwise.
+    std::string same = source.Path();
+    CharUpperA(&same[0]);
+    EXPECT_EQ(0, CopyFiles(context, same.c_str(), recorder));
+    EXPECT_TRUE(recorder.failures.empty());
+    EXPECT_EQ("mail", ReadFileBytes(source / "Mail.exe"));
+    EXPECT_EQ("lib", ReadFileBytes(source / "sub\\Lib.dll"));
+    EXPECT_EQ("setup program", ReadFileBytes(source / "SETUP.EXE"));
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), recorder.positions);
+    SetFileAttributesA((source / "Mail.exe").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(CopyFilesTest, EmptyListStillCopiesSettingsAndProgram) {

@@ -28,6 +28,22 @@ TEST_F(SilentInstallTest, NoWindowAndACompleteInstall) {
               ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString", ProgramUnderTestView()).bytes);
 }
 
+// The installed copy run again proposes its own folder: every file is its own target.
+TEST_F(SilentInstallTest, InstalledCopyRunAgainEndsByItself) {
+    ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+    DWORD code = 99;
+    ASSERT_TRUE(process.WaitForExit(&code, 60000));
+    ASSERT_EQ(0u, code);
+    std::string target = ProposedFolder(kApp);
+    ASSERT_TRUE(process.Start(target + "SETUP.EXE", "s", target));
+    bool sawWindow = true;
+    code = 99;
+    ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code, 60000)) << "the installed copy did not end";
+    EXPECT_FALSE(sawWindow) << process.FirstVisibleWindow();
+    EXPECT_EQ(0u, code);
+    ExpectInstalled(target);
+}
+
 TEST_F(SilentInstallTest, FolderThatCannotBeCreatedEndsTheRun) {
     // An earlier install's folder now lies below a file.
     WriteFileBytes(dir / "blocker", "a file");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "support/TestSupport.h"
+#include "uninstall/PendingRenames.h"
 #include "uninstall/Uninstall.h"
 
 using namespace testing_support;
@@ -331,6 +332,29 @@ TEST_F(UninstallTest, EmptyOrOddNamesRemoveNothingAbove) {
         EXPECT_EQ(!own, RegKeyExists(HKEY_CLASSES_ROOT, otherClass)) << label;
         DeleteRegTree(HKEY_CLASSES_ROOT, otherClass);
     }
+}
+
+// Read-only files of the application go, those of the user keep their attribute; a file that
+// is open goes at the next start, one per file, nothing else is scheduled.
+TEST_F(UninstallTest, ReadOnlyAndOpenFiles) {
+    PendingRenames pending;
+    Settings settings;
+    settings.files = {"Main.exe", "help.hlp", "Open.dll", "Gone.txt"};
+    for (const char* name : {"Main.exe", "help.hlp", "help.gid", "Open.dll", "SETUP.INF", "user.dat"}) {
+        Touch(app + name);
+        SetFileAttributesA((app + name).c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    SetFileAttributesA((app + "Open.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
+    HANDLE open = CreateFileA((app + "Open.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, open);
+    Remove(settings);
+    CloseHandle(open);
+    EXPECT_EQ((std::vector<std::string>{"Open.dll", "user.dat"}), ListFolder(app));
+    EXPECT_TRUE(GetFileAttributesA((app + "user.dat").c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(1, pending.AddedDeletions(app + "Open.dll"));
+    for (const char* name : {"Main.exe", "help.hlp", "Gone.txt", "user.dat", "SETUP.INF"})
+        EXPECT_EQ(0, pending.AddedDeletions(app + name)) << name;
+    SetFileAttributesA((app + "user.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace

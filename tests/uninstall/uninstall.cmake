@@ -1,6 +1,7 @@
 setup_test(unit_registry_tree uninstall/RegistryTreeTest.cpp JAPANESE)
-setup_test(unit_uninstall uninstall/UninstallTest.cpp JAPANESE)
+setup_test(unit_uninstall uninstall/UninstallTest.cpp uninstall/PendingRenames.cpp JAPANESE)
 setup_test(unit_self_removal uninstall/SelfRemovalTest.cpp uninstall/PendingRenames.cpp JAPANESE)
 setup_test(e2e_uninstall uninstall/RoundTripTest.cpp uninstall/PendingRenames.cpp)
 setup_test(e2e_uninstall_run uninstall/UninstallRunTest.cpp uninstall/PendingRenames.cpp JAPANESE)
 setup_test(e2e_reinstall uninstall/ReinstallTest.cpp uninstall/PendingRenames.cpp)
+setup_test(e2e_uninstall_leftovers uninstall/LeftoverFilesTest.cpp uninstall/PendingRenames.cpp)
