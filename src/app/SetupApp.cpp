@@ -11,6 +11,7 @@
 #include "ExitCode.h"
 #include "InstallFolder.h"
 #include "Settings.h"
+#include "TheSetupContext.h"
 
 BOOL CSetupApp::InitInstance() {
     SetupContext& context = TheSetupContext();
@@ -56,7 +57,7 @@ void CSetupApp::RunInstall() {
 
 void CSetupApp::RunUninstall() {
     CString message = GetProfileString("Settings", "UninstMessage", kDefaultUninstallMessage);
-    RemoveInstallation(TheSetupContext());
+    RemoveInstallation(TheSetupContext(), SettingsFilePath(TheSetupContext().ExePath));
     AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 

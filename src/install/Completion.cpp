@@ -1,11 +1,9 @@
 #include "Completion.h"
-#include <shellapi.h>
-#include "../framework/AfxMessageBox.h"
-#include "../res/resource.h"
+#include "../framework/AfxString.h"
 
-void FinishInstall(const SetupContext& context, const char* targetFolder) {
+void FinishInstall(const SetupContext& context, const char* targetFolder, InstallObserver& observer) {
     if (context.Silent)
         return;
-    AfxMessageBox(IDS_INSTALL_COMPLETE, MB_SYSTEMMODAL | MB_ICONINFORMATION);
-    ::ShellExecuteA(NULL, "open", CString(targetFolder) + "Readme.txt", NULL, NULL, SW_SHOWNORMAL);
+    observer.InstallCompleted();
+    observer.Open(CString(targetFolder) + "Readme.txt");
 }

@@ -1,6 +1,5 @@
 #include "CopyFiles.h"
-#include "../app/FileEntries.h"
-#include "../app/Settings.h"
+#include "../util/FileEntries.h"
 #include "../util/FileSystem.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
@@ -31,7 +30,8 @@ static bool CopyEntry(const SetupContext& context, const char* entry, const char
     return false;
 }
 
-int CopyFiles(const SetupContext& context, const char* targetFolder, InstallObserver& observer) {
+int CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+              InstallObserver& observer) {
     int failures = 0;
     int position = 0;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
@@ -39,7 +39,6 @@ int CopyFiles(const SetupContext& context, const char* targetFolder, InstallObse
             ++failures;
         observer.SetProgress(++position);
     }
-    CString settingsPath = SettingsFilePath(context.ExePath);
     if (!::CopyFileA(settingsPath, CString(targetFolder) + PathFileName(settingsPath), FALSE))
         ++failures;
     observer.SetProgress(++position);
@@ -52,5 +51,5 @@ int CopyFiles(const SetupContext& context, const char* targetFolder, InstallObse
 CString MainProgramPath(const SetupContext& context, const char* targetFolder) {
     if (context.FileList.IsEmpty())
         return CString();
-    return CString(targetFolder) + MainProgramSource(context);
+    return CString(targetFolder) + MainProgramSource(context.FileList);
 }

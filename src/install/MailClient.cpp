@@ -1,7 +1,7 @@
 #include "MailClient.h"
-#include <string.h>
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
+#include "../util/Text.h"
 #include "UrlClass.h"
 
 void RegisterMailClient(const SetupContext& context, const char* targetFolder, const char* mainProgramPath) {
@@ -36,16 +36,14 @@ void RegisterMailClient(const SetupContext& context, const char* targetFolder, c
             SetRegString(capabilities, "ApplicationName", context.Product);
             ScopedRegKey urls;
             if (!context.UrlAssociations.IsEmpty() && CreateRegKey(capabilities, "UrlAssociations", urls)) {
-                // strtok works on a copy: runs of commas are one separator, blanks stay.
-                CString schemes = context.UrlAssociations;
-                char* buffer = schemes.GetBuffer(schemes.GetLength());
-                for (char* scheme = strtok(buffer, ","); scheme; scheme = strtok(NULL, ",")) {
+                const char* list = context.UrlAssociations;
+                for (CString scheme; NextListItem(list, scheme);) {
                     CString className;
-                    className.Format("%s.Url.%s", static_cast<const char*>(context.ProgId), scheme);
+                    className.Format("%s.Url.%s", static_cast<const char*>(context.ProgId),
+                                     static_cast<const char*>(scheme));
                     SetRegString(urls, scheme, className);
                     WriteUrlClass(HKEY_CLASSES_ROOT, className, commands);
                 }
-                schemes.ReleaseBuffer();
             }
             urls.Close();
             ScopedRegKey startMenu;

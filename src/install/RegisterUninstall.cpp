@@ -1,6 +1,5 @@
 #include "RegisterUninstall.h"
-#include "../app/FileEntries.h"
-#include "../app/Settings.h"
+#include "../util/FileEntries.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
@@ -13,8 +12,8 @@ static ULONGLONG FileSize(const char* path) {
     return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-DWORD InstalledSizeKB(const SetupContext& context, const char* targetFolder) {
-    ULONGLONG bytes = FileSize(CString(targetFolder) + PathFileName(SettingsFilePath(context.ExePath))) +
+DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, const char* targetFolder) {
+    ULONGLONG bytes = FileSize(CString(targetFolder) + PathFileName(settingsPath)) +
                       FileSize(CString(targetFolder) + PathFileName(context.ExePath));
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;
@@ -31,7 +30,8 @@ static void SetRegDword(HKEY key, const char* name, DWORD value) {
     ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
 }
 
-void RegisterUninstall(const SetupContext& context, const char* targetFolder, const char* uninstallMessage) {
+void RegisterUninstall(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+                       const char* uninstallMessage) {
     if (!uninstallMessage[0])
         return;
     ScopedRegKey parent, entry;
@@ -42,13 +42,13 @@ void RegisterUninstall(const SetupContext& context, const char* targetFolder, co
     SetRegString(entry, "DisplayName", context.Product);
     // Without files there is no program whose icon could be shown.
     if (!context.FileList.IsEmpty())
-        SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + MainProgramSource(context) + "\",0");
+        SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + MainProgramSource(context.FileList) + "\",0");
     SetRegString(entry, "Publisher", context.Vender);
     SetRegString(entry, "UninstallString", CString(targetFolder) + PathFileName(context.ExePath) + " u");
     // What the list of installed programs shows besides, and no Change or Repair that
     // would only start the uninstall.
     SetRegString(entry, "InstallLocation", targetFolder);
-    SetRegDword(entry, "EstimatedSize", InstalledSizeKB(context, targetFolder));
+    SetRegDword(entry, "EstimatedSize", InstalledSizeKB(context, settingsPath, targetFolder));
     SetRegDword(entry, "NoModify", 1);
     SetRegDword(entry, "NoRepair", 1);
 }

@@ -40,17 +40,9 @@ void RemoveMailClient(const SetupContext& context) {
 void RemoveUrlClasses(const SetupContext& context) {
     if (!IsSingleName(context.ProgId))
         return;
-    // Split like the install: runs of commas separate, blanks stay part of the scheme.
-    const char* text = context.UrlAssociations;
-    for (const char* p = text;;) {
-        while (*p == ',')
-            ++p;
-        if (!*p)
-            break;
-        const char* start = p;
-        while (*p && *p != ',')
-            p = NextChar(p);
-        CString scheme(start, static_cast<int>(p - start));
+    // Split as the install splits it.
+    const char* list = context.UrlAssociations;
+    for (CString scheme; NextListItem(list, scheme);) {
         if (IsSingleName(scheme))
             DeleteRegistryTree(HKEY_CLASSES_ROOT, context.ProgId + ".Url." + scheme);
     }

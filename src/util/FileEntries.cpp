@@ -1,14 +1,14 @@
 #include "FileEntries.h"
-#include "../util/Text.h"
+#include "Text.h"
 
-CString MainProgramSource(const SetupContext& context) {
+CString MainProgramSource(const CList<CString>& fileList) {
     CString source, target;
-    if (!context.FileList.IsEmpty())
-        SplitFileEntry(context.FileList.GetHead(), source, target);
+    if (!fileList.IsEmpty())
+        SplitFileEntry(fileList.GetHead(), source, target);
     return source;
 }
 
-CString OldSendToName(const SetupContext& context) { return UpToLast(MainProgramSource(context), '.') + "lnk"; }
+CString OldSendToName(const CList<CString>& fileList) { return UpToLast(MainProgramSource(fileList), '.') + "lnk"; }
 
 bool IsSettingsTypeFile(const char* sourcePart) {
     return HasExtension(sourcePart, ".ini") || HasExtension(sourcePart, ".kwd");

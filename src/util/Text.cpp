@@ -90,3 +90,15 @@ int FindNoCase(const char* text, const char* pattern) {
     }
     return kNotFound;
 }
+
+bool NextListItem(const char*& p, CString& item) {
+    while (*p == ',')
+        ++p;
+    if (!*p)
+        return false;
+    const char* start = p;
+    while (*p && *p != ',')
+        p = NextChar(p);
+    item = CString(start, static_cast<int>(p - start));
+    return true;
+}

@@ -21,3 +21,6 @@ bool HasExtension(const char* text, const char* ext);
 // The tail after the last separator that is followed by something.
 const char* PathFileName(const char* text, const char* separator = nullptr);
 int FindNoCase(const char* text, const char* pattern);
+// The next item of a comma-separated list (UrlAssociations) from p, moving p past it: runs of
+// commas are one separator, blanks stay part of the item. False when no item is left.
+bool NextListItem(const char*& p, CString& item);

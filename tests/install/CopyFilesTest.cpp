@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "app/Settings.h"
 #include "install/CopyFiles.h"
+#include "install/RecordingObserver.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;
@@ -9,17 +11,6 @@ using namespace testing_support;
 namespace {
 
 #define HYOU "\x95\x5C"  // 表: its second byte is a backslash in code page 932
-
-// Records what the copy reports.
-class Recorder : public InstallObserver {
-public:
-    void SetProgress(int position) override { positions.push_back(position); }
-    void ProgramCopyFailed(const char* sourcePart, DWORD error) override {
-        failures.push_back(std::string(sourcePart) + ":" + std::to_string(error));
-    }
-    std::vector<int> positions;
-    std::vector<std::string> failures;
-};
 
 class CopyFilesTest : public ::testing::Test {
 protected:
@@ -34,12 +25,12 @@ protected:
             context.FileList.AddTail(entry.c_str());
         context.FileCount = static_cast<int>(entries.size());
     }
-    int Copy() { return CopyFiles(context, target.Path().c_str(), recorder); }
+    int Copy() { return CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), recorder); }
 
     TempFolder source{"source"};
     TempFolder target{"target"};
     SetupContext context;
-    Recorder recorder;
+    install_test::RecordingObserver recorder;
 };
 
 TEST_F(CopyFilesTest, CopyRules) {
