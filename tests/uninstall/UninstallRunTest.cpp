@@ -5,6 +5,7 @@
 #include <vector>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
 #include "uninstall/PendingRenames.h"
 
 using namespace testing_support;
@@ -75,8 +76,8 @@ TEST_F(UninstallRunTest, SecondUninstallFindsNothingAndStillReports) {
 
 // An empty name must not widen a removal to the folder or key that would hold the application's.
 TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
-    const char kUnreadMail[] = "Software\\Microsoft\\Windows\\CurrentVersion\\UnreadMail\\canary@example.com";
-    const char kRegistered[] = "Software\\RegisteredApplications";
+    const std::string kUnreadMail = std::string(kUnreadMailKey) + "\\canary@example.com";
+    const char* kRegistered = kRegisteredApplicationsKey;
     const char* cases[] = {
         "[Settings]\nAppTitle=RunTestApp\nVender=RunTest Pub\nProduct=\nSendTo=1\nClient=Mail\n"
         "[Capabilities]\nUrlAssociations=mailto\n[Files]\nFile0=RunTest.exe\n",
