@@ -13,6 +13,7 @@
 #include "InstalledCopy.h"
 #include "PackageNames.h"
 #include "Settings.h"
+#include "TheSetupContext.h"
 
 BOOL CSetupApp::InitInstance() {
     SetupContext& context = TheSetupContext();
@@ -76,7 +77,7 @@ bool CSetupApp::UninstallThroughInstalledCopy() {
 
 void CSetupApp::RunUninstall() {
     CString message = GetProfileString("Settings", "UninstMessage", kDefaultUninstallMessage);
-    RemoveInstallation(TheSetupContext());
+    RemoveInstallation(TheSetupContext(), SettingsFilePath(TheSetupContext().ExePath));
     AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 

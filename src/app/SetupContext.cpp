@@ -1,7 +1,7 @@
-#include "SetupContext.h"
+#include "TheSetupContext.h"
 
 SetupContext::SetupContext()
-    : FileCount(0), OsVersion(), Silent(false), Uninstalled(false), ComInitialized(false) {}
+    : FileCount(0), OsVersion(), Silent(false), Uninstalled(false) {}
 
 SetupContext& TheSetupContext() {
     static SetupContext context;

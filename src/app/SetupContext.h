@@ -1,5 +1,6 @@
 #pragma once
-// The one process-wide record: the settings read at start-up and the run state.
+// The one process-wide record: the settings read at start-up and the run state. A plain
+// record: the engines take it as an argument and know nothing of the application object.
 #include <windows.h>
 #include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
@@ -29,8 +30,4 @@ struct SetupContext {
     CString ExeFolder;  // ends with a backslash
     bool Silent;
     bool Uninstalled;
-    bool ComInitialized;
 };
-
-// The instance the running program uses.
-SetupContext& TheSetupContext();

@@ -1,6 +1,6 @@
 #include "CheckFiles.h"
 #include <stdlib.h>
-#include "../app/FileEntries.h"
+#include "../util/FileEntries.h"
 #include "../app/Settings.h"
 #include "../install/ShortcutFolders.h"
 #include "../util/FileSystem.h"

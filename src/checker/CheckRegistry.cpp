@@ -1,5 +1,5 @@
 #include "CheckRegistry.h"
-#include "../app/FileEntries.h"
+#include "../util/FileEntries.h"
 #include "../install/ShortcutFolders.h"
 #include "../util/FileVersion.h"
 #include "../util/RegistryPaths.h"
@@ -40,7 +40,7 @@ void CheckShortcuts(const SetupContext& context, const char* targetFolder, Check
         report.Line("none: no main program");
         return;
     }
-    CString link = context.Product + ".lnk -> " + targetFolder + MainProgramSource(context);
+    CString link = context.Product + ".lnk -> " + targetFolder + MainProgramSource(context.FileList);
     if (!IsPlaceableName(context.Product)) {
         report.Problem("Product=" + context.Product + ": not a shortcut name inside its folder; no shortcuts are made");
         return;
@@ -91,6 +91,6 @@ void CheckMailClient(const SetupContext& context, const char* targetFolder, cons
             report.Problem("MAPI=" + context.MAPI + ": the install does not put this library into the install folder");
     }
     if (!context.FileList.IsEmpty())
-        report.Line("mailto handler and open command: " + CString(targetFolder) + MainProgramSource(context));
+        report.Line("mailto handler and open command: " + CString(targetFolder) + MainProgramSource(context.FileList));
     CheckUrlClasses(context, report);
 }

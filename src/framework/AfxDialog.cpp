@@ -3,7 +3,7 @@
 #include <string.h>
 
 CDialog::CDialog(UINT idTemplate, CWnd* parent)
-    : m_nIDTemplate(idTemplate), m_pParentWnd(parent), m_controls(), m_nControls(0) {}
+    : m_nIDTemplate(idTemplate), m_pParentWnd(parent) {}
 
 INT_PTR CDialog::DoModal() {
     // Without a parent the application's main window owns the dialog, as in MFC.
@@ -50,10 +50,7 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
-void CDialog::RegisterControl(CWnd* control) {
-    if (m_nControls < kMaxControls)
-        m_controls[m_nControls++] = control;
-}
+void CDialog::RegisterControl(CWnd* control) { m_controls.AddTail(control); }
 
 const CDialog::CommandEntry* CDialog::GetCommandMap(int* count) const {
     *count = 0;
@@ -113,9 +110,10 @@ BOOL CDialog::OnCommand(WPARAM wParam) {
 }
 
 BOOL CDialog::ReflectDrawItem(LPDRAWITEMSTRUCT item) {
-    for (int i = 0; i < m_nControls; ++i) {
-        if (m_controls[i]->m_hWnd == item->hwndItem) {
-            m_controls[i]->DrawItem(item);
+    for (POSITION pos = m_controls.GetHeadPosition(); pos;) {
+        CWnd* control = m_controls.GetNext(pos);
+        if (control->m_hWnd == item->hwndItem) {
+            control->DrawItem(item);
             return TRUE;
         }
     }

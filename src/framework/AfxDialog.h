@@ -1,5 +1,6 @@
 #pragma once
 // CDialog: a modal dialog from a template, with data exchange and a small command map.
+#include "AfxList.h"
 #include "AfxWnd.h"
 
 class CDialog;
@@ -45,11 +46,9 @@ private:
     BOOL OnCommand(WPARAM wParam);
     BOOL ReflectDrawItem(LPDRAWITEMSTRUCT item);
 
-    enum { kMaxControls = 8 };
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
-    CWnd* m_controls[kMaxControls];
-    int m_nControls;
+    CList<CWnd*> m_controls;  // every control attached by DDX_Control, however many
 };
 
 // One line per control in DoDataExchange.

@@ -1,6 +1,5 @@
 #include "CopyFiles.h"
-#include "../app/FileEntries.h"
-#include "../app/Settings.h"
+#include "../util/FileEntries.h"
 #include "../util/FileSystem.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
@@ -87,7 +86,8 @@ bool CopyEntry(const SetupContext& context, const char* entry, const char* targe
 
 }  // namespace
 
-int CopyFiles(const SetupContext& context, const char* targetFolder, InstallObserver& observer) {
+int CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+              InstallObserver& observer) {
     FolderMaker folders;
     int failures = 0;
     int position = 0;
@@ -96,7 +96,6 @@ int CopyFiles(const SetupContext& context, const char* targetFolder, InstallObse
             ++failures;
         observer.SetProgress(++position);
     }
-    CString settingsPath = SettingsFilePath(context.ExePath);
     if (CopyReplacing(settingsPath, CString(targetFolder) + PathFileName(settingsPath), folders) != ERROR_SUCCESS)
         ++failures;
     observer.SetProgress(++position);
@@ -110,5 +109,5 @@ int CopyFiles(const SetupContext& context, const char* targetFolder, InstallObse
 CString MainProgramPath(const SetupContext& context, const char* targetFolder) {
     if (context.FileList.IsEmpty())
         return CString();
-    return CString(targetFolder) + MainProgramSource(context);
+    return CString(targetFolder) + MainProgramSource(context.FileList);
 }

@@ -3,9 +3,10 @@
 #include "InstallObserver.h"
 
 // Copies the [Files] entries from ExeFolder into targetFolder (which ends with a backslash),
-// then the settings file and the setup program beside them, reporting the position after
-// each. Returns the number of files that should have been copied and were not.
-int CopyFiles(const SetupContext& context, const char* targetFolder, InstallObserver& observer);
+// then the settings file (settingsPath) and the setup program beside them, reporting the
+// position after each. Returns the number of files that should have been copied and were not.
+int CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+              InstallObserver& observer);
 
 // targetFolder + the source part of the first [Files] entry; empty without entries.
 CString MainProgramPath(const SetupContext& context, const char* targetFolder);

@@ -1,6 +1,5 @@
 #include "RegisterUninstall.h"
-#include "../app/FileEntries.h"
-#include "../app/Settings.h"
+#include "../util/FileEntries.h"
 #include "../util/FileVersion.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
@@ -16,8 +15,8 @@ static ULONGLONG FileSize(const char* path) {
     return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-DWORD InstalledSizeKB(const SetupContext& context, const char* targetFolder) {
-    ULONGLONG bytes = FileSize(CString(targetFolder) + PathFileName(SettingsFilePath(context.ExePath))) +
+DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, const char* targetFolder) {
+    ULONGLONG bytes = FileSize(CString(targetFolder) + PathFileName(settingsPath)) +
                       FileSize(CString(targetFolder) + PathFileName(context.ExePath));
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;
@@ -39,7 +38,7 @@ static void SetVersionValues(HKEY entry, const SetupContext& context, const char
     CString source, target;
     if (!context.FileList.IsEmpty())
         SplitFileEntry(context.FileList.GetHead(), source, target);
-    CString installed = MainProgramInstalledPart(context);
+    CString installed = MainProgramInstalledPart(context.FileList);
     FileVersion version;
     if (IsContainedRelativePath(source) && IsContainedRelativePath(installed) &&
         ReadFileVersion(CString(targetFolder) + installed, version)) {
@@ -53,7 +52,8 @@ static void SetVersionValues(HKEY entry, const SetupContext& context, const char
         ::RegDeleteValueA(entry, name);
 }
 
-void RegisterUninstall(const SetupContext& context, const char* targetFolder, const char* uninstallMessage) {
+void RegisterUninstall(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+                       const char* uninstallMessage) {
     if (!uninstallMessage[0] || !IsRegistryKeyName(context.AppTitle))
         return;
     // An entry whose command could not run would stay in the list for ever.
@@ -67,13 +67,13 @@ void RegisterUninstall(const SetupContext& context, const char* targetFolder, co
     SetRegString(entry, "DisplayName", context.Product);
     // Without files there is no program whose icon could be shown.
     if (!context.FileList.IsEmpty())
-        SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + MainProgramSource(context) + "\",0");
+        SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + MainProgramSource(context.FileList) + "\",0");
     SetRegString(entry, "Publisher", context.Vender);
     SetRegString(entry, "UninstallString", UninstallCommandText(CString(targetFolder) + PathFileName(context.ExePath)));
     // What the list of installed programs shows besides, and no Change or Repair that
     // would only start the uninstall.
     SetRegString(entry, "InstallLocation", targetFolder);
-    SetRegDword(entry, "EstimatedSize", InstalledSizeKB(context, targetFolder));
+    SetRegDword(entry, "EstimatedSize", InstalledSizeKB(context, settingsPath, targetFolder));
     SetRegDword(entry, "NoModify", 1);
     SetRegDword(entry, "NoRepair", 1);
     SetVersionValues(entry, context, targetFolder);

@@ -2,37 +2,36 @@
 #include <objbase.h>
 #include <objidl.h>
 #include <shlobj.h>
-#include "../framework/AfxMessageBox.h"
 #include "../util/SafePath.h"
+#include "../util/Scoped.h"
 
-HRESULT CreateShellLink(SetupContext& context, const char* targetPath, const char* linkPath, const char* description) {
+HRESULT CreateShellLink(LinkSession& session, InstallObserver& observer, const char* targetPath, const char* linkPath,
+                        const char* description) {
     // Paths beyond MAX_PATH are refused rather than cut or handed to the shell.
     if (!FitsMaxPath(targetPath) || !FitsMaxPath(linkPath)) {
-        AfxMessageBox("Save failed!", MB_OK);
+        observer.LinkStageFailed("Save failed!");
         return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
     }
-    if (!context.ComInitialized) {
+    if (!session.ComInitialized) {
         // S_FALSE: COM was already initialised on this thread, which serves as well.
         HRESULT result = ::CoInitialize(NULL);
         if (FAILED(result))
             return result;
-        context.ComInitialized = true;
+        session.ComInitialized = true;
     }
-    IShellLinkA* link = NULL;
-    HRESULT result = ::CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                        reinterpret_cast<void**>(&link));
+    ScopedComPtr<IShellLinkA> link;
+    HRESULT result = ::CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.Receive());
     if (FAILED(result))
         return result;
-    IPersistFile* file = NULL;
-    result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
-    if (FAILED(result)) {
-        link->Release();
+    // Declared after the link: released before it.
+    ScopedComPtr<IPersistFile> file;
+    result = link->QueryInterface(IID_IPersistFile, file.Receive());
+    if (FAILED(result))
         return result;
-    }
     if (FAILED(link->SetPath(targetPath)))
-        AfxMessageBox("SetPath failed!", MB_OK);
+        observer.LinkStageFailed("SetPath failed!");
     if (FAILED(link->SetDescription(description)))
-        AfxMessageBox("SetDescription failed!", MB_OK);
+        observer.LinkStageFailed("SetDescription failed!");
 
     // A path that does not fit MAX_PATH is refused rather than saved under a cut name.
     WCHAR widePath[MAX_PATH];
@@ -41,8 +40,6 @@ HRESULT CreateShellLink(SetupContext& context, const char* targetPath, const cha
     else
         result = file->Save(widePath, TRUE);
     if (FAILED(result))
-        AfxMessageBox("Save failed!", MB_OK);
-    file->Release();
-    link->Release();
+        observer.LinkStageFailed("Save failed!");
     return result;
 }

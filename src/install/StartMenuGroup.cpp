@@ -1,18 +1,15 @@
 #include "StartMenuGroup.h"
-#include <shellapi.h>
 #include <shlobj.h>
 #include "../util/FileSystem.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
-#include "ShellLink.h"
 #include "ShortcutFolders.h"
 
-static void OpenFolder(const char* folder) { ::ShellExecuteA(NULL, "open", folder, NULL, NULL, SW_SHOWNORMAL); }
-
-void CreateStartMenuGroup(SetupContext& context, InstallOptions& options, const char* targetFolder) {
+void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, const char* targetFolder,
+                          LinkSession& links, InstallObserver& observer) {
     if (!options.startMenu || context.GroupList.IsEmpty()) {
         if (!context.Silent)
-            OpenFolder(targetFolder);
+            observer.Open(targetFolder);
         return;
     }
     CString programs;
@@ -36,8 +33,8 @@ void CreateStartMenuGroup(SetupContext& context, InstallOptions& options, const 
         // A settings file must not place links outside the group, in a start-up folder say.
         if (!IsContainedRelativePath(name))
             continue;
-        CreateShellLink(context, CString(targetFolder) + source, group + name + ".lnk", "");
+        CreateShellLink(links, observer, CString(targetFolder) + source, group + name + ".lnk", "");
     }
     if (!context.Silent && context.OsVersion.dwMajorVersion < 6 && FitsMaxPath(group))
-        OpenFolder(group);
+        observer.Open(group);
 }

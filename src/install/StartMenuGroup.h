@@ -1,6 +1,9 @@
 #pragma once
 #include "../app/SetupContext.h"
+#include "InstallObserver.h"
 #include "InstallOptions.h"
+#include "ShellLink.h"
 
-// The Start-menu group with one shortcut per [Group] entry; opens a folder unless silent.
-void CreateStartMenuGroup(SetupContext& context, InstallOptions& options, const char* targetFolder);
+// The Start-menu group with one shortcut per [Group] entry; has a folder opened unless silent.
+void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, const char* targetFolder,
+                          LinkSession& links, InstallObserver& observer);

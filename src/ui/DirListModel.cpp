@@ -1,4 +1,5 @@
 #include "DirListModel.h"
+#include "../util/Scoped.h"
 #include "../util/Text.h"
 
 namespace {
@@ -70,14 +71,15 @@ int AddPathLines(const char* path, CList<CString>& lines) {
 void AddSubfolderLines(CList<CString>& lines) {
     CList<CString> found;
     WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA(".\\*.*", &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.cFileName[0] != '.')
-            found.AddTail(data.cFileName);
-    } while (::FindNextFileA(find, &data));
-    ::FindClose(find);
+    {
+        ScopedFindHandle find(::FindFirstFileA(".\\*.*", &data));
+        if (!find.IsValid())
+            return;
+        do {
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.cFileName[0] != '.')
+                found.AddTail(data.cFileName);
+        } while (::FindNextFileA(find, &data));
+    }
 
     int count = found.GetCount();
     if (count == 0)

@@ -1,16 +1,13 @@
 #include "SetupDlg.h"
 #include <shlobj.h>
 #include "../app/ExitCode.h"
-#include "../app/SetupContext.h"
-#include "../framework/AfxMessageBox.h"
+#include "../app/Settings.h"
+#include "../app/TheSetupContext.h"
 #include "../framework/AfxWinApp.h"
-#include "../install/CopyFiles.h"
-#include "../install/InstallOptions.h"
-#include "../install/MailClient.h"
-#include "../install/RegisterUninstall.h"
-#include "../install/Shortcuts.h"
+#include "../install/Install.h"
 #include "../res/resource.h"
 #include "../util/FileSystem.h"
+#include "../util/Scoped.h"
 #include "../util/Text.h"
 #include "ChgDir.h"
 
@@ -44,11 +41,9 @@ BOOL CSetupDlg::OnInitDialog() {
 
     // An earlier all-users install left its shortcut on the all-users desktop.
     char desktop[MAX_PATH] = "";
-    LPITEMIDLIST list = NULL;
-    if (::SHGetSpecialFolderLocation(NULL, CSIDL_COMMON_DESKTOPDIRECTORY, &list) == S_OK) {
+    ScopedCoTaskMem<ITEMIDLIST> list;
+    if (::SHGetSpecialFolderLocation(NULL, CSIDL_COMMON_DESKTOPDIRECTORY, list.Receive()) == S_OK)
         ::SHGetPathFromIDListA(list, desktop);
-        ::CoTaskMemFree(list);
-    }
     if (FileExists(EnsureTrailingBackslash(desktop) + TheSetupContext().Product + ".lnk"))
         m_bAllUsers = 1;
 
@@ -96,21 +91,24 @@ void CSetupDlg::OnPaint() {
 HCURSOR CSetupDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIcon); }
 
 void CSetupDlg::OnOK() {
-    SetupContext& context = TheSetupContext();
+    const SetupContext& context = TheSetupContext();
     UpdateData(TRUE);
     GetDlgItem(IDC_INSTALL_DIR).ShowWindow(SW_HIDE);
     m_progress.SetRange32(0, context.FileCount + 2);
     if (!context.Silent)
         m_progress.ShowWindow(SW_SHOW);
-    m_strInstallDir = EnsureTrailingBackslash(m_strInstallDir);
 
     // Every later step, the uninstall entry and the shortcuts need the full path.
     CString full;
-    bool usable = FullFolderPath(m_strInstallDir, m_strStartFolder, full);
-    if (usable)
-        m_strInstallDir = full;
-    const CString& target = m_strInstallDir;
-    if (!usable || !CreateDirectoryChain(target)) {
+    bool usable = FullFolderPath(EnsureTrailingBackslash(m_strInstallDir), m_strStartFolder, full);
+    InstallRequest request = {usable ? full : EnsureTrailingBackslash(m_strInstallDir),
+                              {m_bSendTo != 0, m_bDesktop != 0, m_bStartMenu != 0, m_bAllUsers != 0},
+                              AfxGetApp()->GetProfileString("Settings", "UninstMessage", "")};
+    InstallResult result =
+        usable ? InstallApplication(context, SettingsFilePath(context.ExePath), request, *this) : kInstallFolderFailed;
+    m_strInstallDir = request.targetFolder;  // with its backslash, also in the folder box shown again
+    m_bAllUsers = request.options.allUsers;
+    if (result == kInstallFolderFailed) {
         if (context.Silent) {
             // Nobody could correct the folder: end the hidden run.
             m_nOutcome = kExitFolderFailed;
@@ -120,18 +118,7 @@ void CSetupDlg::OnOK() {
         }
         return;
     }
-    int failures = CopyFiles(context, target, *this);
-    RegisterUninstall(context, target, AfxGetApp()->GetProfileString("Settings", "UninstMessage", ""));
-    ShowWindow(SW_HIDE);
-
-    InstallOptions options = {m_bSendTo != 0, m_bDesktop != 0, m_bStartMenu != 0, m_bAllUsers != 0};
-    CString mainProgram = MainProgramPath(context, target);
-    CreateShortcuts(context, options, mainProgram);
-    RegisterMailClient(context, target, mainProgram);
-    CreateStartMenuGroup(context, options, target);
-    m_bAllUsers = options.allUsers;
-    FinishInstall(context, target);
-    m_nOutcome = failures ? kExitCopyFailed : kExitFinished;
+    m_nOutcome = result == kInstallCopyFailed ? kExitCopyFailed : kExitFinished;
     CDialog::OnOK();
 }
 
@@ -143,12 +130,7 @@ void CSetupDlg::ShowFolderBoxAgain() {
 
 void CSetupDlg::SetProgress(int position) { m_progress.StepTo(position); }
 
-void CSetupDlg::ProgramCopyFailed(const char* sourcePart, DWORD error) {
-    CString text;
-    text.Format("%s\n\"%s\" (errcode:%d)", static_cast<const char*>(AfxLoadString(IDS_COPY_FAILED)), sourcePart,
-                static_cast<int>(error));
-    AfxMessageBox(text, MB_OK);
-}
+void CSetupDlg::FilesInstalled() { ShowWindow(SW_HIDE); }
 
 void CSetupDlg::OnBrowse() {
     char before[MAX_PATH] = "";

@@ -1,10 +1,10 @@
 #pragma once
 #include "../framework/AfxDialog.h"
 #include "../framework/AfxProgressCtrl.h"
-#include "../install/InstallObserver.h"
+#include "InstallScreen.h"
 
 // The one window of an interactive install: target folder, shortcut options, OK runs the install.
-class CSetupDlg : public CDialog, private InstallObserver {
+class CSetupDlg : public CDialog, private InstallScreen {
 public:
     explicit CSetupDlg(CWnd* parent = nullptr);
 
@@ -31,7 +31,7 @@ protected:
 
 private:
     void SetProgress(int position) override;
-    void ProgramCopyFailed(const char* sourcePart, DWORD error) override;
+    void FilesInstalled() override;
     void ShowFolderBoxAgain();
 
     static const CommandEntry s_commands[];

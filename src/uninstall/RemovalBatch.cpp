@@ -1,4 +1,5 @@
 #include "RemovalBatch.h"
+#include "../util/Scoped.h"
 #include "../util/Text.h"
 
 // A path as the batch must spell it.
@@ -31,14 +32,13 @@ CString RemovalBatchText(const char* modulePath, const char* asidePath, const ch
 }
 
 bool WriteRemovalBatch(const char* modulePath, const char* asidePath, const char* batchPath) {
-    HANDLE file = ::CreateFileA(batchPath, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
-    if (file == INVALID_HANDLE_VALUE)
+    ScopedHandle file(::CreateFileA(batchPath, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL));
+    if (!file.IsValid())
         return false;
     CString text = RemovalBatchText(modulePath, asidePath, batchPath);
     DWORD written = 0;
     ::WriteFile(file, static_cast<const char*>(text), text.GetLength(), &written, NULL);
-    ::CloseHandle(file);
     return true;
 }
 
@@ -56,11 +56,10 @@ bool RunRemovalBatch(const char* batchPath) {
     commandLine.ReleaseBuffer();
     if (!started)
         return false;
-    ::SetThreadPriority(process.hThread, THREAD_PRIORITY_IDLE);
+    ScopedHandle childProcess(process.hProcess), childThread(process.hThread);
+    ::SetThreadPriority(childThread, THREAD_PRIORITY_IDLE);
     ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
-    ::CloseHandle(process.hProcess);
-    ::ResumeThread(process.hThread);
-    ::CloseHandle(process.hThread);
+    ::ResumeThread(childThread);
     return true;
 }

@@ -2,7 +2,7 @@
 #include "UninstallFiles.h"
 #include "UninstallRegistry.h"
 
-void RemoveInstallation(const SetupContext& context) {
+void RemoveInstallation(const SetupContext& context, const char* settingsPath) {
     RemoveUserKeys(context);
     RemoveUninstallEntry(context);
     RemoveMailClient(context);
@@ -11,7 +11,7 @@ void RemoveInstallation(const SetupContext& context) {
     RemoveUnreadMail(context);
     RemoveInstalledFiles(context);
     // Everything later needs only the settings already loaded.
-    RemoveSettingsFile(context);
+    RemoveSettingsFile(settingsPath);
     RemoveSendToShortcuts(context);
     RemoveStartMenuGroups(context);
     RemoveDesktopShortcuts(context);

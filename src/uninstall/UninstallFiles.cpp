@@ -1,7 +1,6 @@
 #include "UninstallFiles.h"
 #include <shlobj.h>
-#include "../app/FileEntries.h"
-#include "../app/Settings.h"
+#include "../util/FileEntries.h"
 #include "../util/FileSystem.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
@@ -52,12 +51,12 @@ void RemoveInstalledFiles(const SetupContext& context) {
     }
 }
 
-void RemoveSettingsFile(const SetupContext& context) { RemoveApplicationFile(SettingsFilePath(context.ExePath)); }
+void RemoveSettingsFile(const char* settingsPath) { RemoveApplicationFile(settingsPath); }
 
 void RemoveSendToShortcuts(const SetupContext& context) {
     if (context.SendTo.IsEmpty() || context.FileList.IsEmpty())
         return;
-    CString oldName = OldSendToName(context);
+    CString oldName = OldSendToName(context.FileList);
     CString folder = ReadUserRegString(kShellFoldersKey, "SendTo", "");
     if (folder.IsEmpty())
         return;

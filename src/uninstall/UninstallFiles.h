@@ -5,7 +5,7 @@
 // The target part of every [Files] entry in ExeFolder, with the help viewers' companions.
 void RemoveInstalledFiles(const SetupContext& context);
 // The settings file beside the running program.
-void RemoveSettingsFile(const SetupContext& context);
+void RemoveSettingsFile(const char* settingsPath);
 // The old and the current Send To shortcut, when the settings allow Send To.
 void RemoveSendToShortcuts(const SetupContext& context);
 // The Start-menu group folders, per user and for all users.

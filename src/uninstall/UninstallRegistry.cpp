@@ -5,7 +5,6 @@
 #include "../util/Text.h"
 #include "RegistryTree.h"
 
-
 void RemoveUserKeys(const SetupContext& context) {
     if (!IsRegistryKeyName(context.Vender) || !IsRegistryKeyName(context.AppTitle))
         return;
@@ -30,17 +29,11 @@ void RemoveMailClient(const SetupContext& context) {
 }
 
 void RemoveUrlClasses(const SetupContext& context) {
-    // Split like the install: runs of commas separate, blanks stay part of the scheme.
-    const char* text = context.UrlAssociations;
-    for (const char* p = text;;) {
-        while (*p == ',')
-            ++p;
-        if (!*p)
-            break;
-        const char* start = p;
-        while (*p && *p != ',')
-            p = NextChar(p);
-        CString className = UrlClassName(context.ProgId, CString(start, static_cast<int>(p - start)));
+    // Split as the install splits it.
+    CList<CString> schemes;
+    SplitAtCommas(context.UrlAssociations, schemes);
+    for (POSITION pos = schemes.GetHeadPosition(); pos;) {
+        CString className = UrlClassName(context.ProgId, schemes.GetNext(pos));
         if (IsRegistryKeyName(className))
             DeleteRegistryTree(HKEY_CLASSES_ROOT, className);
     }

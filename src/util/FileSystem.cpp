@@ -3,16 +3,16 @@
 #include <string.h>
 #include "../framework/AfxString.h"
 #include "SafePath.h"
+#include "Scoped.h"
 #include "Text.h"
 
 bool FileExists(const char* path) {
     if (!FitsMaxPath(path))
         return false;
     WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA(path, &data);
-    if (find == INVALID_HANDLE_VALUE)
+    ScopedFindHandle find(::FindFirstFileA(path, &data));
+    if (!find.IsValid())
         return false;
-    ::FindClose(find);
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 

@@ -6,6 +6,6 @@ target_compile_options(install_bench PRIVATE -Wall -Wextra -Werror)
 
 # The setup dialog's template with no work at start: the floor of the start-up benchmark.
 add_executable(minimal_dialog WIN32 bench/MinimalDialog.cpp ${CMAKE_SOURCE_DIR}/src/res/setup.rc)
-target_include_directories(minimal_dialog PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(minimal_dialog PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(minimal_dialog PRIVATE comctl32)
 target_link_options(minimal_dialog PRIVATE -static -s)

@@ -5,10 +5,10 @@ setup_test(chooser_template chooser/TemplateTest.cpp JAPANESE)
 # Drives of every type for the drive list, made before and taken away after its test.
 add_test(NAME chooser_drives_setup COMMAND ${CMAKE_CURRENT_LIST_DIR}/drives.sh setup)
 add_test(NAME chooser_drives_clean COMMAND ${CMAKE_CURRENT_LIST_DIR}/drives.sh clean)
-set_tests_properties(chooser_drives_setup PROPERTIES FIXTURES_SETUP chooser_drives FIXTURES_REQUIRED wine_en
-    ENVIRONMENT "${WINE_ENV_en}")
-set_tests_properties(chooser_drives_clean PROPERTIES FIXTURES_CLEANUP chooser_drives FIXTURES_REQUIRED wine_en
-    ENVIRONMENT "${WINE_ENV_en}")
+wine_test_properties(chooser_drives_setup en chooser)
+wine_test_properties(chooser_drives_clean en chooser)
+set_tests_properties(chooser_drives_setup PROPERTIES FIXTURES_SETUP chooser_drives)
+set_tests_properties(chooser_drives_clean PROPERTIES FIXTURES_CLEANUP chooser_drives)
 setup_test(chooser_drives chooser/DrivesTest.cpp chooser/ChooserDriver.cpp)
 set_tests_properties(chooser_drives_en PROPERTIES FIXTURES_REQUIRED "wine_en;chooser_drives")
 

@@ -4,12 +4,13 @@
 #include "links/LinkTestSupport.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
 
 using namespace testing_support;
 
 namespace {
 
-const char kUninstallEntry[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\StartupTestApp";
+const std::string kUninstallEntry = std::string(kUninstallKey) + "\\StartupTestApp";
 const char kSettings[] = "[Settings]\nAppTitle=StartupTestApp\nVender=Pub\nProduct=Startup Test\n";
 
 std::string ConfirmText() {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "app/Settings.h"
 #include "install/CopyFiles.h"
+#include "install/RecordingObserver.h"
 #include "util/Text.h"
 #include "support/TestSupport.h"
 
@@ -10,17 +12,6 @@ using namespace testing_support;
 namespace {
 
 #define HYOU "\x95\x5C"  // 表: its second byte is a backslash in code page 932
-
-// Records what the copy reports.
-class Recorder : public InstallObserver {
-public:
-    void SetProgress(int position) override { positions.push_back(position); }
-    void ProgramCopyFailed(const char* sourcePart, DWORD error) override {
-        failures.push_back(std::string(sourcePart) + ":" + std::to_string(error));
-    }
-    std::vector<int> positions;
-    std::vector<std::string> failures;
-};
 
 class CopyFilesTest : public ::testing::Test {
 protected:
@@ -35,12 +26,12 @@ protected:
             context.FileList.AddTail(entry.c_str());
         context.FileCount = static_cast<int>(entries.size());
     }
-    int Copy() { return CopyFiles(context, target.Path().c_str(), recorder); }
+    int Copy() { return CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), recorder); }
 
     TempFolder source{"source"};
     TempFolder target{"target"};
     SetupContext context;
-    Recorder recorder;
+    install_test::RecordingObserver recorder;
 };
 
 TEST_F(CopyFilesTest, CopyRules) {
@@ -135,8 +126,9 @@ TEST(CopyRulesTable, EveryRuleFromAFreshStart) {
         context.ExeFolder = source.Path().c_str();
         context.FileList.AddTail(c.entry);
         context.FileCount = 1;
-        Recorder recorder;
-        EXPECT_EQ(c.failures, CopyFiles(context, target.Path().c_str(), recorder)) << c.entry;
+        install_test::RecordingObserver recorder;
+        EXPECT_EQ(c.failures, CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), recorder))
+            << c.entry;
         if (busy != INVALID_HANDLE_VALUE)
             CloseHandle(busy);
         if (c.after) {
@@ -188,7 +180,7 @@ TEST_F(CopyFilesTest, CopyOntoItselfIsDone) {
     // The same folder, spelt otherwise.
     std::string same = source.Path();
     CharUpperA(&same[0]);
-    EXPECT_EQ(0, CopyFiles(context, same.c_str(), recorder));
+    EXPECT_EQ(0, CopyFiles(context, SettingsFilePath(context.ExePath), same.c_str(), recorder));
     EXPECT_TRUE(recorder.failures.empty());
     EXPECT_EQ("mail", ReadFileBytes(source / "Mail.exe"));
     EXPECT_EQ("lib", ReadFileBytes(source / "sub\\Lib.dll"));

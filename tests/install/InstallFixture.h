@@ -4,6 +4,7 @@
 #include <string>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
 
 namespace install_fixture {
 
@@ -32,7 +33,7 @@ inline void ExpectInstalled(const std::string& target) {
 }
 
 inline std::string UninstallEntry(const std::string& appTitle) {
-    return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + appTitle;
+    return std::string(kUninstallKey) + "\\" + appTitle;
 }
 
 // Where a silent install of appTitle goes.

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 #include <string>
+#include "app/Settings.h"
 #include "install/RegisterUninstall.h"
 #include "uninstall/UninstallRegistry.h"
 #include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
 
 using namespace testing_support;
 
 namespace {
 
-const char kEntry[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RegisterTestApp";
+const std::string kEntry = std::string(kUninstallKey) + "\\RegisterTestApp";
 
 class RegisterUninstallTest : public ::testing::Test {
 protected:
@@ -27,7 +29,7 @@ protected:
 };
 
 TEST_F(RegisterUninstallTest, FourValuesByteForByte) {
-    RegisterUninstall(context, "C:\\Apps\\Mail\\", "Bye");
+    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye");
     struct Case { const char* name; std::string bytes; } cases[] = {
         {"DisplayName", SzBytes("Mail Client")},
         {"DisplayIcon", SzBytes("\"C:\\Apps\\Mail\\Mail.exe\",0")},
@@ -56,7 +58,7 @@ TEST_F(RegisterUninstallTest, ListOfProgramsValues) {
     WriteFileBytes(target / "SETUP.INF", std::string(100, 's'));
     WriteFileBytes(target / "SETUP.EXE", "x");
     context.FileList.AddTail("Data.bin");
-    RegisterUninstall(context, target.Path().c_str(), "Bye");
+    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", target.Path().c_str(), "Bye");
     struct Case { const char* name; DWORD type; std::string bytes; } cases[] = {
         {"InstallLocation", REG_SZ, SzBytes(target.Path())},
         {"EstimatedSize", REG_DWORD, DwordBytes(7)},
@@ -70,27 +72,27 @@ TEST_F(RegisterUninstallTest, ListOfProgramsValues) {
 }
 
 TEST_F(RegisterUninstallTest, NoValuesWithoutMessage) {
-    RegisterUninstall(context, "C:\\Apps\\Mail\\", "");
+    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "");
     EXPECT_FALSE(Value("InstallLocation").exists);
     EXPECT_FALSE(Value("EstimatedSize").exists);
 }
 
 TEST_F(RegisterUninstallTest, NoEntryWithoutMessage) {
-    RegisterUninstall(context, "C:\\Apps\\Mail\\", "");
+    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "");
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
 }
 
 TEST_F(RegisterUninstallTest, EarlierEntryKeepsItsOtherValues) {
     WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "DisplayName", "Old Name");
     WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "HelpLink", "http://example.invalid/");
-    RegisterUninstall(context, "C:\\Apps\\Mail\\", "Bye");
+    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye");
     EXPECT_EQ(SzBytes("Mail Client"), Value("DisplayName").bytes);
     EXPECT_EQ(SzBytes("http://example.invalid/"), Value("HelpLink").bytes);
 }
 
 TEST_F(RegisterUninstallTest, EmptyFileListWritesNoIcon) {
     context.FileList.RemoveAll();
-    RegisterUninstall(context, "C:\\Apps\\Mail\\", "Bye");
+    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye");
     EXPECT_FALSE(Value("DisplayIcon").exists);
     EXPECT_EQ(SzBytes("\"C:\\Apps\\Mail\\SETUP.EXE\" u"), Value("UninstallString").bytes);
 }
@@ -111,7 +113,7 @@ TEST_F(RegisterUninstallTest, VersionFromTheInstalledMainProgram) {
         WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "DisplayVersion", "0.1");
         ASSERT_TRUE(CopyFileA(c.program.c_str(), (target / "Other.exe").c_str(), FALSE)) << c.program;
         ASSERT_TRUE(CopyFileA(FixtureVersionedExe().c_str(), (target / "Mail.exe").c_str(), FALSE));
-        RegisterUninstall(context, target.Path().c_str(), "Bye");
+        RegisterUninstall(context, SettingsFilePath(context.ExePath), target.Path().c_str(), "Bye");
         RegValue display = Value("DisplayVersion"), major = Value("VersionMajor"), minor = Value("VersionMinor");
         EXPECT_EQ(c.versioned, display.exists) << c.program;
         EXPECT_EQ(c.versioned, major.exists) << c.program;
@@ -130,7 +132,7 @@ TEST_F(RegisterUninstallTest, VersionFromTheInstalledMainProgram) {
 TEST_F(RegisterUninstallTest, VersionValuesGoWithTheEntry) {
     TempFolder target{"version"};
     ASSERT_TRUE(CopyFileA(FixtureVersionedExe().c_str(), (target / "Other.exe").c_str(), FALSE));
-    RegisterUninstall(context, target.Path().c_str(), "Bye");
+    RegisterUninstall(context, SettingsFilePath(context.ExePath), target.Path().c_str(), "Bye");
     ASSERT_TRUE(Value("DisplayVersion").exists);
     RemoveUninstallEntry(context);
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));

@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
 
 using namespace testing_support;
 using namespace links_test;
@@ -165,7 +166,7 @@ TEST_F(InstallLinksTest, SilentInstallsPlaceTheLinksAndSwitchBetweenUsers) {
 }
 
 TEST_F(InstallLinksTest, NoSendToLinkWithoutTheSettingOrTheFolderValue) {
-    const char* shellFolders = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    const char* shellFolders = kShellFoldersKey;
     ASSERT_TRUE(ReadRegValue(HKEY_CURRENT_USER, shellFolders, "SendTo").exists) << "Wine sets the Send To folder";
     WriteFileBytes(sendTo + "Mail.lnk", "old");
     struct Case { bool setting, value; } cases[] = {{false, true}, {true, false}};

@@ -5,6 +5,7 @@
 #include "install/MailClient.h"
 #include "links/LinkTestSupport.h"
 #include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
 
 using namespace testing_support;
 
@@ -13,7 +14,7 @@ namespace {
 const char kProduct[] = "Links Mail Test";
 const char kProgId[] = "LinksMailTest";
 const char kTarget[] = "C:\\Program Files\\Pub\\Links Mail\\";
-const char kRegistered[] = "Software\\RegisteredApplications";
+const char* const kRegistered = kRegisteredApplicationsKey;
 
 // Every value below a key, as "subkey path|value name" -> type and bytes; keys without values as "path|*".
 typedef std::map<std::string, std::pair<DWORD, std::string>> Tree;

@@ -6,6 +6,7 @@
 #include "links/LinkTestSupport.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "ui/InstallScreen.h"
 
 using namespace testing_support;
 using namespace links_test;
@@ -13,7 +14,7 @@ using namespace links_test;
 namespace {
 
 struct LinkCall {
-    SetupContext* context;
+    LinkSession* session;
     std::string target, link;
     HRESULT result = E_FAIL;
     bool comUsableAfterOneUninit = true;
@@ -21,17 +22,18 @@ struct LinkCall {
 
 void WriteLink(void* argument) {
     LinkCall* call = static_cast<LinkCall*>(argument);
-    call->result = CreateShellLink(*call->context, call->target.c_str(), call->link.c_str(), "");
+    InstallScreen screen;  // the boxes as the user sees them
+    call->result = CreateShellLink(*call->session, screen, call->target.c_str(), call->link.c_str(), "");
 }
 
 TEST(ShellLinkTest, TwoLinksInOneRunInitialiseComOnce) {
     TempFolder dir{"shelllink"};
-    SetupContext context;
+    LinkSession session;
     struct Run {
         LinkCall first, second;
     } run;
-    run.first = {&context, FixtureMainExe(), dir / "First.lnk"};
-    run.second = {&context, dir / "Readme.txt", dir / "Second.lnk"};
+    run.first = {&session, FixtureMainExe(), dir / "First.lnk"};
+    run.second = {&session, dir / "Readme.txt", dir / "Second.lnk"};
     std::string boxes = RunOnThread([](void* argument) {
         Run* run = static_cast<Run*>(argument);
         WriteLink(&run->first);
@@ -48,7 +50,7 @@ TEST(ShellLinkTest, TwoLinksInOneRunInitialiseComOnce) {
     EXPECT_EQ("", boxes);
     EXPECT_EQ(S_OK, run.first.result);
     EXPECT_EQ(S_OK, run.second.result);
-    EXPECT_TRUE(context.ComInitialized);
+    EXPECT_TRUE(session.ComInitialized);
     EXPECT_FALSE(run.first.comUsableAfterOneUninit);
     EXPECT_EQ(FixtureMainExe(), LinkTarget(dir / "First.lnk"));
     EXPECT_EQ(dir / "Readme.txt", LinkTarget(dir / "Second.lnk"));
@@ -56,9 +58,9 @@ TEST(ShellLinkTest, TwoLinksInOneRunInitialiseComOnce) {
 
 TEST(ShellLinkTest, TheFlagStandsForComAlreadyInitialised) {
     TempFolder dir{"shelllink"};
-    SetupContext context;
-    context.ComInitialized = true;  // but COM is not initialised on the new thread
-    LinkCall call{&context, FixtureMainExe(), dir / "Never.lnk"};
+    LinkSession session;
+    session.ComInitialized = true;  // but COM is not initialised on the new thread
+    LinkCall call{&session, FixtureMainExe(), dir / "Never.lnk"};
     EXPECT_EQ("", RunOnThread(WriteLink, &call));
     EXPECT_EQ(CO_E_NOTINITIALIZED, call.result);
     EXPECT_FALSE(PathExists(call.link));
@@ -66,14 +68,14 @@ TEST(ShellLinkTest, TheFlagStandsForComAlreadyInitialised) {
 
 TEST(ShellLinkTest, ComInitialisedBeforeIsUsedAsItIs) {
     TempFolder dir{"shelllink"};
-    SetupContext context;
-    LinkCall call{&context, FixtureMainExe(), dir / "Early.lnk"};
+    LinkSession session;
+    LinkCall call{&session, FixtureMainExe(), dir / "Early.lnk"};
     EXPECT_EQ("", RunOnThread([](void* argument) {
         CoInitialize(NULL);
         WriteLink(argument);
     }, &call));
     EXPECT_EQ(S_OK, call.result);
-    EXPECT_TRUE(context.ComInitialized);
+    EXPECT_TRUE(session.ComInitialized);
     EXPECT_EQ(FixtureMainExe(), LinkTarget(call.link));
 }
 
@@ -92,8 +94,8 @@ TEST(ShellLinkTest, FailingSavesShowTheMessageAndReturnTheFailure) {
         {fits, true},
     };
     for (const auto& c : cases) {
-        SetupContext context;
-        LinkCall call{&context, FixtureMainExe(), c.link};
+        LinkSession session;
+        LinkCall call{&session, FixtureMainExe(), c.link};
         std::string boxes = RunOnThread(WriteLink, &call);
         EXPECT_EQ(c.saved ? "" : "Save failed!\n", boxes) << c.link;
         EXPECT_EQ(c.saved, SUCCEEDED(call.result)) << c.link;
@@ -111,8 +113,8 @@ DWORD WINAPI WriteLinkThread(void* argument) {
 
 TEST(ShellLinkTest, FailingSaveShowsAnOkBoxWithTheExclamationIcon) {
     TempFolder dir{"shelllink"};
-    SetupContext context;
-    LinkCall call{&context, FixtureMainExe(), dir / "missing\\Mail.lnk"};
+    LinkSession session;
+    LinkCall call{&session, FixtureMainExe(), dir / "missing\\Mail.lnk"};
     HANDLE thread = CreateThread(NULL, 0, WriteLinkThread, &call, 0, NULL);
     HWND box = WaitForOwnMessageBox();
     ASSERT_NE(nullptr, box);

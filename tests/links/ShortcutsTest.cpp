@@ -4,13 +4,14 @@
 #include "install/Shortcuts.h"
 #include "links/LinkTestSupport.h"
 #include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
+#include "ui/InstallScreen.h"
 
 using namespace testing_support;
 using namespace links_test;
 
 namespace {
 
-const char kShellFolders[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char kProduct[] = "Links Step Test";
 
 std::string FullPath(const std::string& path) {
@@ -30,8 +31,10 @@ std::string RunSteps(SetupContext& context, InstallOptions& options, const std::
     StepRun run{&context, &options, target + (context.FileList.IsEmpty() ? "" : static_cast<const char*>(context.FileList.GetHead())), target};
     return RunOnThread([](void* argument) {
         StepRun* run = static_cast<StepRun*>(argument);
-        CreateShortcuts(*run->context, *run->options, run->mainProgram.c_str());
-        CreateStartMenuGroup(*run->context, *run->options, run->target.c_str());
+        LinkSession links;
+        InstallScreen screen;
+        CreateShortcuts(*run->context, *run->options, run->mainProgram.c_str(), links, screen);
+        CreateStartMenuGroup(*run->context, *run->options, run->target.c_str(), links, screen);
     }, &run);
 }
 
@@ -75,7 +78,7 @@ TEST_F(ShortcutsTest, SendToNeedsTheSettingAndTheFolderValueAndReplacesTheOldNam
         {"1", "SendTo", "bin\\Mail.v2.exe", "bin\\Mail.v2.lnk", true, true},
         {"1", "SendTo", "..\\Mail.exe", "..\\Mail.lnk", true, false},
     };
-    SavedRegValue value(HKEY_CURRENT_USER, kShellFolders, "SendTo");
+    SavedRegValue value(HKEY_CURRENT_USER, kShellFoldersKey, "SendTo");
     for (const auto& c : cases) {
         RemoveTree(sendTo);
         MakeDirs(sendTo + "bin");
@@ -84,7 +87,7 @@ TEST_F(ShortcutsTest, SendToNeedsTheSettingAndTheFolderValueAndReplacesTheOldNam
         if (!c.folderValue)
             value.Remove();
         else
-            WriteRegString(HKEY_CURRENT_USER, kShellFolders, "SendTo", c.folderValue[0] ? sendTo : "");
+            WriteRegString(HKEY_CURRENT_USER, kShellFoldersKey, "SendTo", c.folderValue[0] ? sendTo : "");
         SetupContext context;
         FillContext(context, kProduct, c.mainSource);
         context.SendTo = c.setting;

@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
 #include "uninstall/PendingRenames.h"
 #include "support/Snapshot.h"
 
@@ -16,8 +17,7 @@ namespace {
 
 const char kVender[] = "RoundTrip Pub";
 const char kProduct[] = "RoundTrip Mail";
-const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RoundTripApp";
-const char kUnreadMail[] = "Software\\Microsoft\\Windows\\CurrentVersion\\UnreadMail";
+const std::string kEntry = std::string(kUninstallKey) + "\\RoundTripApp";
 const char kSettings[] =
     "[Settings]\nAppTitle=RoundTripApp\nVender=RoundTrip Pub\nProduct=RoundTrip Mail\nSendTo=1\nClient=Mail\n"
     "MAPI=mapitrip.dll\nUninstMessage=Round trip done.\\Bye.\n"
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         // What Windows has before any install, and the shell folders the program asks for.
         CreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail");
-        CreateKey(HKEY_CURRENT_USER, kUnreadMail);
+        CreateKey(HKEY_CURRENT_USER, kUnreadMailKey);
         char path[MAX_PATH];
         for (int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS, CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY,
                           CSIDL_SENDTO, CSIDL_PROGRAM_FILES})
@@ -48,11 +48,11 @@ protected:
     void TearDown() override {
         for (const auto& hive : UserHives())
             DeleteRegTree(HKEY_USERS, hive + "\\Software\\" + kVender);
-        DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallKey, ProgramUnderTestView());
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView());
         DeleteRegTree(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\Clients\\Mail\\") + kProduct, ProgramUnderTestView());
         DeleteRegTree(HKEY_CLASSES_ROOT, "RoundTrip.Url.mailto");
         DeleteRegTree(HKEY_CLASSES_ROOT, "RoundTrip.Url.news");
-        DeleteRegTree(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\trip@example.com");
+        DeleteRegTree(HKEY_CURRENT_USER, std::string(kUnreadMailKey) + "\\trip@example.com");
         HKEY key;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\RegisteredApplications", 0,
                           KEY_ALL_ACCESS | ProgramUnderTestView(), &key) == 0) {
@@ -105,7 +105,7 @@ protected:
     void UseTheApplication(bool allUsers) {
         for (const auto& hive : UserHives())
             WriteRegString(HKEY_USERS, hive + "\\Software\\" + kVender + "\\RoundTripApp\\Options", "Folder", target);
-        WriteRegString(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\trip@example.com", "Application",
+        WriteRegString(HKEY_CURRENT_USER, std::string(kUnreadMailKey) + "\\trip@example.com", "Application",
                        target + "RoundTrip.exe");
         WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\RoundTrip Mail\\Protocols\\mailto\\shell\\open\\command",
                        "", "\"" + target + "RoundTrip.exe\" \"%1\"", ProgramUnderTestView());
@@ -129,7 +129,7 @@ protected:
     // as the command line, no program name. A program planted at the path's first blank
     // ("My Apps") must not be the one that runs.
     void StartUninstall(robot::Process& process, HWND* confirmation) {
-        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", ProgramUnderTestView());
+        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
         ASSERT_TRUE(command.exists);
         std::string text = command.bytes.c_str();
         ASSERT_EQ("\"" + target + "SETUP.EXE\" u", text);

@@ -5,6 +5,7 @@
 #include <vector>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
 #include "uninstall/PendingRenames.h"
 
 using namespace testing_support;
@@ -87,8 +88,8 @@ TEST_F(UninstallRunTest, SecondUninstallFindsNothingAndStillReports) {
 
 // An empty name must not widen a removal to the folder or key that would hold the application's.
 TEST_F(UninstallRunTest, EmptyProductOrVenderTouchesNothingAbove) {
-    const char kUnreadMail[] = "Software\\Microsoft\\Windows\\CurrentVersion\\UnreadMail\\canary@example.com";
-    const char kRegistered[] = "Software\\RegisteredApplications";
+    const std::string kUnreadMail = std::string(kUnreadMailKey) + "\\canary@example.com";
+    const char* kRegistered = kRegisteredApplicationsKey;
     // The machine keys as the program under test sees them.
     const REGSAM view = ProgramUnderTestView();
     const char* cases[] = {

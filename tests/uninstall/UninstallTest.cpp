@@ -5,16 +5,13 @@
 #include <vector>
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
+#include "util/RegistryPaths.h"
 #include "uninstall/Uninstall.h"
 
 using namespace testing_support;
 
 namespace {
 
-const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const char kUnreadMail[] = "Software\\Microsoft\\Windows\\CurrentVersion\\UnreadMail";
-const char kRegisteredApplications[] = "Software\\RegisteredApplications";
-const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 struct Settings {
     std::string appTitle = "UnTestApp";
@@ -38,7 +35,7 @@ protected:
     void TearDown() override { Clean(); }
 
     static std::string SendToFolder() {
-        RegValue value = ReadRegValue(HKEY_CURRENT_USER, kShellFolders, "SendTo");
+        RegValue value = ReadRegValue(HKEY_CURRENT_USER, kShellFoldersKey, "SendTo");
         std::string folder = value.exists ? std::string(value.bytes.c_str()) : "";
         if (!folder.empty() && folder.back() != '\\')
             folder += '\\';
@@ -51,7 +48,7 @@ protected:
             DeleteRegTree(HKEY_USERS, hive + "\\SOFTWARE\\UnTestApp");
             DeleteRegTree(HKEY_USERS, hive + "\\SOFTWARE\\X");
         }
-        DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallKey + std::string("UnTestApp"));
+        DeleteRegTree(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\UnTestApp");
         for (const char* key : {"SOFTWARE\\Clients\\Mail\\UnTest Mail", "SOFTWARE\\Clients\\Mail\\UnTest Other",
                                 "SOFTWARE\\Clients\\Mail\\Canary", "SOFTWARE\\Clients\\News\\UnTest Mail"})
             DeleteRegTree(HKEY_LOCAL_MACHINE, key);
@@ -59,8 +56,8 @@ protected:
                                  "UnTestMail.Url.other", "UnTestA"})
             DeleteRegTree(HKEY_CLASSES_ROOT, name);
         for (const char* name : {"UnTest Mail", "UnTest Other", ""})
-            DeleteRegValue(HKEY_LOCAL_MACHINE, kRegisteredApplications, name);
-        DeleteRegTree(HKEY_CURRENT_USER, kUnreadMail);
+            DeleteRegValue(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, name);
+        DeleteRegTree(HKEY_CURRENT_USER, kUnreadMailKey);
         for (const char* name : {"Main.lnk", "UnTest Mail.lnk", "Other.lnk", "lnk"})
             DeleteFileA((sendTo + name).c_str());
         for (int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS, CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY}) {
@@ -94,7 +91,7 @@ protected:
         context.FileCount = static_cast<int>(settings.files.size());
         context.ExeFolder = app.c_str();
         context.ExePath = (app + "SETUP.EXE").c_str();
-        RemoveInstallation(context);
+        RemoveInstallation(context, (app + "SETUP.INF").c_str());
     }
 
     TempFolder dir{"uninstall"};
@@ -113,7 +110,7 @@ TEST_F(UninstallTest, RemovesEveryTraceOfTheApplication) {
             hives.push_back(hive);
     }
     ASSERT_GE(hives.size(), 2u);  // the default user's and the current user's
-    WriteRegString(HKEY_LOCAL_MACHINE, kUninstallKey + std::string("UnTestApp"), "DisplayName", "UnTest Mail");
+    WriteRegString(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\UnTestApp", "DisplayName", "UnTest Mail");
     WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\UnTest Mail\\Protocols\\mailto\\shell\\open\\command",
                    "", "x");
     WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\UnTest Mail\\Capabilities\\UrlAssociations", "mailto",
@@ -123,8 +120,8 @@ TEST_F(UninstallTest, RemovesEveryTraceOfTheApplication) {
     WriteRegString(HKEY_CLASSES_ROOT, "UnTestMail.Url.mailto\\shell\\open\\command", "", "x");
     WriteRegString(HKEY_CLASSES_ROOT, "UnTestMail.Url.news\\DefaultIcon", "", "x");
     WriteRegString(HKEY_CLASSES_ROOT, "UnTestMail.Url.other", "", "x");
-    WriteRegString(HKEY_LOCAL_MACHINE, kRegisteredApplications, "UnTest Mail", "x");
-    WriteRegString(HKEY_LOCAL_MACHINE, kRegisteredApplications, "UnTest Other", "x");
+    WriteRegString(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, "UnTest Mail", "x");
+    WriteRegString(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, "UnTest Other", "x");
     for (const char* name : {"Main.exe", "bin\\tool.exe", "help.hlp", "help.gid", "Guide.CHM", "Guide.chw", "SETUP.EXE",
                              "SETUP.INF", "user.dat"})
         Touch(app + name);
@@ -150,15 +147,15 @@ TEST_F(UninstallTest, RemovesEveryTraceOfTheApplication) {
         EXPECT_FALSE(RegKeyExists(HKEY_USERS, hive + "\\SOFTWARE\\UnTestPub\\UnTestApp")) << hive;
         EXPECT_TRUE(RegKeyExists(HKEY_USERS, hive + "\\SOFTWARE\\UnTestPub")) << hive;
     }
-    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey + std::string("UnTestApp")));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\UnTestApp"));
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\UnTest Mail"));
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\UnTest Other"));
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\News\\UnTest Mail"));
     EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "UnTestMail.Url.mailto"));
     EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "UnTestMail.Url.news"));
     EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, "UnTestMail.Url.other"));
-    EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegisteredApplications, "UnTest Mail").exists);
-    EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegisteredApplications, "UnTest Other").exists);
+    EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, "UnTest Mail").exists);
+    EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, "UnTest Other").exists);
     EXPECT_EQ((std::vector<std::string>{"SETUP.EXE", "bin", "user.dat"}), ListFolder(app));
     EXPECT_TRUE(ListFolder(app + "bin").empty());
     EXPECT_FALSE(PathExists(sendTo + "Main.lnk"));
@@ -228,7 +225,7 @@ TEST_F(UninstallTest, UnreadMailEntriesInTheApplicationsFolder) {
     };
     std::string tooLong = "C:\\UnTestPub\\UnTestApp\\" + std::string(1010, 'x');
     for (const auto& c : cases) {
-        std::string key = std::string(kUnreadMail) + "\\" + c.name;
+        std::string key = std::string(kUnreadMailKey) + "\\" + c.name;
         WriteRegString(HKEY_CURRENT_USER, key, "MessageCount", "1");
         if (c.application)
             WriteRegString(HKEY_CURRENT_USER, key, "Application", c.application[0] ? c.application : tooLong);
@@ -237,7 +234,7 @@ TEST_F(UninstallTest, UnreadMailEntriesInTheApplicationsFolder) {
     }
     Remove(Settings());
     for (const auto& c : cases)
-        EXPECT_EQ(!c.gone, RegKeyExists(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\" + c.name)) << c.name;
+        EXPECT_EQ(!c.gone, RegKeyExists(HKEY_CURRENT_USER, std::string(kUnreadMailKey) + "\\" + c.name)) << c.name;
 }
 
 TEST_F(UninstallTest, UrlClassesOfEverySchemeAsTheInstallSplitsThem) {
@@ -270,17 +267,17 @@ TEST_F(UninstallTest, SendToShortcutsOnlyWhenAllowed) {
         {"1", {}, true, {}},
         {"1", {"Main.exe"}, false, {}},
     };
-    RegValue saved = ReadRegValue(HKEY_CURRENT_USER, kShellFolders, "SendTo");
+    RegValue saved = ReadRegValue(HKEY_CURRENT_USER, kShellFoldersKey, "SendTo");
     for (const auto& c : cases) {
         for (const char* name : {"Main.lnk", "UnTest Mail.lnk", "Other.lnk", "lnk"})
             Touch(sendTo + name);
         if (!c.folderValue)
-            DeleteRegValue(HKEY_CURRENT_USER, kShellFolders, "SendTo");
+            DeleteRegValue(HKEY_CURRENT_USER, kShellFoldersKey, "SendTo");
         Settings settings;
         settings.sendTo = c.sendTo;
         settings.files = c.files;
         Remove(settings);
-        WriteRegString(HKEY_CURRENT_USER, kShellFolders, "SendTo", saved.bytes.c_str());
+        WriteRegString(HKEY_CURRENT_USER, kShellFoldersKey, "SendTo", saved.bytes.c_str());
         for (const char* name : {"Main.lnk", "UnTest Mail.lnk", "Other.lnk", "lnk"}) {
             bool gone = std::find(c.gone.begin(), c.gone.end(), name) != c.gone.end();
             EXPECT_EQ(!gone, PathExists(sendTo + name)) << c.sendTo << "/" << c.files.size() << ": " << name;
@@ -304,13 +301,13 @@ TEST_F(UninstallTest, EmptyOrOddNamesRemoveNothingAbove) {
         for (const auto& file : canaries)
             Touch(file);
         WriteRegString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\Canary", "", "x");
-        WriteRegString(HKEY_LOCAL_MACHINE, kRegisteredApplications, "", "x");
-        WriteRegString(HKEY_LOCAL_MACHINE, kRegisteredApplications, "UnTest Other", "x");
+        WriteRegString(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, "", "x");
+        WriteRegString(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, "UnTest Other", "x");
         WriteRegString(HKEY_CURRENT_USER, "SOFTWARE\\UnTestApp\\Options", "", "x");
         WriteRegString(HKEY_CURRENT_USER, "SOFTWARE\\X\\Y\\UnTestApp", "", "x");
         std::string otherClass = std::string(c.progId) + ".Url.mailto";
         WriteRegString(HKEY_CLASSES_ROOT, otherClass, "", "x");
-        WriteRegString(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\any@example.com", "Application",
+        WriteRegString(HKEY_CURRENT_USER, std::string(kUnreadMailKey) + "\\any@example.com", "Application",
                        "C:\\Program Files\\Other\\UnTestApp\\Main.exe");
         Settings settings;
         settings.product = c.product;
@@ -322,11 +319,11 @@ TEST_F(UninstallTest, EmptyOrOddNamesRemoveNothingAbove) {
         for (const auto& file : canaries)
             EXPECT_TRUE(PathExists(file)) << label << ": " << file;
         EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\Canary")) << label;
-        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegisteredApplications, "").exists) << label;
-        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegisteredApplications, "UnTest Other").exists) << label;
+        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, "").exists) << label;
+        EXPECT_TRUE(ReadRegValue(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, "UnTest Other").exists) << label;
         EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, "SOFTWARE\\UnTestApp\\Options")) << label;
         EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, "SOFTWARE\\X\\Y\\UnTestApp")) << label;
-        EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\any@example.com")) << label;
+        EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, std::string(kUnreadMailKey) + "\\any@example.com")) << label;
         // A class name without a backslash is the application's own, which the install writes.
         bool own = std::string(c.progId).find('\\') == std::string::npos;
         EXPECT_EQ(!own, RegKeyExists(HKEY_CLASSES_ROOT, otherClass)) << label;

@@ -1,3 +1,7 @@
 setup_test(unit_text unit/TextTest.cpp unit/SafePathTest.cpp unit/FileVersionTest.cpp unit/ListTextTest.cpp JAPANESE)
 setup_test(unit_files unit/FileSystemTest.cpp unit/RegistryTest.cpp JAPANESE)
 setup_test(unit_settings unit/SettingsTest.cpp unit/CommandLineTest.cpp)
+
+# The engines' include rule, checked on the sources; needs no Wine.
+add_test(NAME unit_include_rule COMMAND ${CMAKE_CURRENT_LIST_DIR}/include-rule.sh ${CMAKE_SOURCE_DIR}/src)
+set_tests_properties(unit_include_rule PROPERTIES LABELS unit)

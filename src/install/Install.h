@@ -1,0 +1,25 @@
+#pragma once
+// The install sequence, in its fixed order: target folder, copy, uninstall entry, Send To and
+// desktop shortcuts, mail client, Start-menu group, completion.
+#include "../app/SetupContext.h"
+#include "InstallObserver.h"
+#include "InstallOptions.h"
+
+// What the user asked for.
+struct InstallRequest {
+    CString targetFolder;      // as typed; the install gives it its trailing backslash
+    InstallOptions options;    // the shortcut steps may clear allUsers
+    CString uninstallMessage;  // the UninstMessage setting; empty: no uninstall entry
+};
+
+enum InstallResult {
+    kInstallFinished,      // every step ran
+    kInstallFolderFailed,  // the target folder could not be created; nothing else was done
+    kInstallCopyFailed,    // every step ran, but one or more files were not copied
+};
+
+// Runs the whole install for context's application. settingsPath is the settings file that
+// goes beside the setup program's copy. request comes back with the folder and options as
+// the steps used them.
+InstallResult InstallApplication(const SetupContext& context, const char* settingsPath, InstallRequest& request,
+                                 InstallObserver& observer);

@@ -1,0 +1,14 @@
+#pragma once
+#include "../install/InstallObserver.h"
+
+// The install as the user sees it: message boxes, and folders and the readme opened by the
+// shell. The setup dialog adds its progress bar and hides itself when the files are in.
+class InstallScreen : public InstallObserver {
+public:
+    void SetProgress(int) override {}
+    void ProgramCopyFailed(const char* sourcePart, DWORD error) override;
+    void FilesInstalled() override {}
+    void LinkStageFailed(const char* message) override;
+    void InstallCompleted() override;
+    void Open(const char* path) override;
+};

@@ -1,0 +1,1 @@
+setup_test(unit_framework framework/DialogTest.cpp framework/ManyControls.rc)
