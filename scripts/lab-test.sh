@@ -4,13 +4,20 @@
 # language passes. Arguments go to ctest.
 #
 # WoW64 still needs a machine that executes 32-bit code: where it cannot (every 32-bit process
-# ends at its start), this pass says so and is left out; LAB_REQUIRED=1 makes that a failure.
+# ends at its start), or where the lab cannot be built, this pass says so and is left out;
+# LAB_REQUIRED=1 makes either a failure.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds() { date +%s; }
 start=$(seconds)
 "$root/scripts/build.sh"
-"$root/scripts/lab.sh" build
+# Where the lab cannot be had (no root, no mirror, a mirror that moved on from the pinned Wine),
+# lab.sh has said why; the pass is left out like on a machine without 32-bit code.
+if ! "$root/scripts/lab.sh" build; then
+    echo "lab: THE WINE 10 LAB COULD NOT BE BUILT, so the i686 pass against the release program did not run" >&2
+    [ "${LAB_REQUIRED:-0}" = 1 ] && exit 1
+    exit 0
+fi
 lab_done=$(seconds)
 if ! "$root/scripts/lab.sh" probe "$root/build/release/setup.exe"; then
     echo "lab: THIS MACHINE CANNOT RUN 32-BIT CODE: a 32-bit Windows program ends at its start even" >&2

@@ -8,13 +8,13 @@
 #include "robot/Robot.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
 
 using namespace testing_support;
 
 namespace {
 
-const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const char kUnreadMail[] = "Software\\Microsoft\\Windows\\CurrentVersion\\UnreadMail";
+const std::string kEntries = std::string(kUninstallKey) + "\\";
 
 struct Names {
     std::string appTitle = "NamesApp", vender = "Names Pub", product = "Names Mail", client = "Mail",
@@ -69,7 +69,7 @@ protected:
         // What Windows has before any install, and the shell folders the program asks for.
         for (const char* key : {"SOFTWARE\\Clients\\Mail", "Software\\RegisteredApplications"})
             CreateKey(HKEY_LOCAL_MACHINE, key);
-        CreateKey(HKEY_CURRENT_USER, kUnreadMail);
+        CreateKey(HKEY_CURRENT_USER, kUnreadMailKey);
         char path[MAX_PATH];
         for (int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS, CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY,
                           CSIDL_SENDTO, CSIDL_PROGRAM_FILES})
@@ -91,7 +91,7 @@ protected:
                                    "SOFTWARE\\RegisteredApplications"})
             snapshot::AddKey(HKEY_LOCAL_MACHINE, parent, std::string("HKLM\\") + parent, state);
         snapshot::AddKey(HKEY_CURRENT_USER, "SOFTWARE", "HKCU\\SOFTWARE", state, 2);
-        snapshot::AddKey(HKEY_CURRENT_USER, kUnreadMail, std::string("HKCU\\") + kUnreadMail, state);
+        snapshot::AddKey(HKEY_CURRENT_USER, kUnreadMailKey, std::string("HKCU\\") + kUnreadMailKey, state);
         snapshot::AddKey(HKEY_CLASSES_ROOT, "", "HKCR", state, 0);
         return state;
     }
@@ -99,7 +99,8 @@ protected:
     // What may stay: the setup program (deleted at the next start), the folders it lies in,
     // and the publisher's own per-user key.
     bool MayStay(const std::string& entry, const Names& names) const {
-        if (entry == target + "SETUP.EXE")
+        // The setup program, moved aside until the next start.
+        if (entry == target + MovedAsideProgram(target) && entry != target)
             return true;
         if (entry.back() == '\\' && StartsWithNoCase(entry, dir.Path()) && StartsWithNoCase(target, entry))
             return true;
@@ -112,7 +113,7 @@ protected:
     void UseTheApplication(const Names& names) {
         WriteRegString(HKEY_CURRENT_USER, "Software\\" + names.vender + "\\" + names.appTitle + "\\Options", "Folder",
                        target);
-        WriteRegString(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\names@example.com", "Application",
+        WriteRegString(HKEY_CURRENT_USER, std::string(kUnreadMailKey) + "\\names@example.com", "Application",
                        "C:\\Elsewhere\\" + names.vender + "\\" + names.appTitle + "\\Mail.exe");
     }
 
@@ -125,7 +126,8 @@ protected:
                                         {{"Mail.exe", "mail"}, {"NamesMapi.dll", "mapi"}, {"Readme.txt", "readme"}});
         snapshot::Entries before = Snap();
         // An earlier install's entry makes the silent install use this test's folder.
-        WriteRegString(HKEY_LOCAL_MACHINE, kUninstallKey + names.appTitle, "UninstallString", target + "SETUP.EXE u");
+        WriteRegString(HKEY_LOCAL_MACHINE, kEntries + names.appTitle, "UninstallString", target + "SETUP.EXE u",
+                       ProgramUnderTestView());
 
         robot::Process install;
         ASSERT_TRUE(install.Start(app.setupExe, "s", app.folder));
@@ -150,8 +152,8 @@ protected:
 
         // Whatever a failed row left, so that the next one starts clean.
         DeleteRegTree(HKEY_CURRENT_USER, "Software\\" + names.vender);
-        DeleteRegTree(HKEY_CURRENT_USER, std::string(kUnreadMail) + "\\names@example.com");
-        DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallKey + names.appTitle);
+        DeleteRegTree(HKEY_CURRENT_USER, std::string(kUnreadMailKey) + "\\names@example.com");
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntries + names.appTitle, ProgramUnderTestView());
         RemoveTree(target);
     }
 

@@ -94,6 +94,25 @@ std::string FullPath(const std::string& path) {
     return full;
 }
 
+// A folder's path as Windows makes it: every name without its trailing dots and blanks
+// ("Pub..\\App" is the folder "Pub\\App"), and without the trailing backslash. (A trail byte of
+// a double-byte character is never a dot or a blank.)
+std::string AsCreated(const std::string& folder) {
+    std::string path, name;
+    for (size_t i = 0; i <= folder.size(); ++i) {
+        if (i == folder.size() || folder[i] == '\\') {
+            size_t end = name.find_last_not_of(". ");
+            path += (name.size() > 2 && name[1] == ':') || end == std::string::npos ? name : name.substr(0, end + 1);
+            if (i < folder.size() && i + 1 < folder.size())
+                path += '\\';
+            name.clear();
+        } else {
+            name += folder[i];
+        }
+    }
+    return path;
+}
+
 class SettingsFuzz : public ::testing::Test {
 protected:
     // The registry parents the program writes below, and the top of every other area it
@@ -124,7 +143,7 @@ std::vector<std::string> Along(const std::string& path, bool files) {
 
 // What a case may touch: its target folder and the folders on the way, its own keys and
 // its own shortcuts.
-bool Allowed(const std::string& change, const Case& c, const std::string& rawTarget) {
+bool Allowed(const std::string& change, const Case& c, const std::string& rawTarget, const std::string& onDisk) {
     // Keys and folders end with a backslash, values are "key\\|name".
     std::string path = Upper(change);
     if (!path.empty() && path.back() == '\\')
@@ -135,6 +154,9 @@ bool Allowed(const std::string& change, const Case& c, const std::string& rawTar
     };
     std::string target = FullPath(rawTarget);
     if (under(target.substr(0, target.size() - 1)))
+        return true;
+    // Windows drops trailing dots and blanks of a folder name ("Pub.." is the folder "Pub").
+    if (under(onDisk))
         return true;
     std::string uninstallKey = "HKLM\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\" + c.appTitle;
     std::string clientKey = "HKLM\\SOFTWARE\\CLIENTS\\" + c.client;
@@ -193,6 +215,7 @@ TEST_F(SettingsFuzz, InstallAndUninstallStayInside) {
         std::string rawTarget = programFiles + c.vender + "\\" + c.appTitle + "\\";
         std::string target = FullPath(rawTarget);
         std::string uninstaller = PathExists(target + "SETUP.EXE") ? target + "SETUP.EXE" : app.setupExe;
+        std::string onDisk = AsCreated(target);
 
         robot::Process uninstall;
         ASSERT_TRUE(uninstall.Start(uninstaller, "u", ""));
@@ -207,7 +230,7 @@ TEST_F(SettingsFuzz, InstallAndUninstallStayInside) {
         snapshot::Difference difference = snapshot::Compare(before, Snap());
         for (const auto* changes : {&difference.added, &difference.removed, &difference.changed})
             for (const std::string& change : *changes)
-                if (!Allowed(change, c, rawTarget)) {
+                if (!Allowed(change, c, rawTarget, onDisk)) {
                     ++outside;
                     ADD_FAILURE() << "case " << i << " changed " << change << "\n" << c.settings;
                 }

@@ -102,6 +102,13 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return names;
 }
 
+std::string MovedAsideProgram(const std::string& folder) {
+    for (const std::string& name : ListFolder(folder))
+        if (name.compare(0, 3, "~DS") == 0)
+            return name;
+    return "";
+}
+
 TempFolder::TempFolder(const std::string& name) {
     static int counter = 0;
     char unique[64];

@@ -30,6 +30,8 @@ void MakeDirs(const std::string& path);
 void RemoveTree(const std::string& path);
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> ListFolder(const std::string& folder);
+// The name an uninstalled setup program moved to in folder ("~DS....tmp"), or "" if none.
+std::string MovedAsideProgram(const std::string& folder);
 
 // A fresh folder that is removed with everything in it when the object goes.
 class TempFolder {

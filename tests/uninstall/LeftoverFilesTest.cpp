@@ -7,12 +7,13 @@
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
+#include "util/RegistryPaths.h"
 
 using namespace testing_support;
 
 namespace {
 
-const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LeftoverApp";
+const std::string kEntry = std::string(kUninstallKey) + "\\LeftoverApp";
 const char kSettings[] = "[Settings]\nAppTitle=LeftoverApp\nVender=Leftover Pub\nProduct=Leftover Mail\n"
                          "UninstMessage=Gone\n"
                          "[Files]\nFile0=Mail.exe\nFile1=Readme.txt\nFile2=Mail.ini\nFile3=Help.hlp\n"
@@ -27,7 +28,7 @@ protected:
         CleanUp();
     }
     void CleanUp() {
-        DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView());
         for (const auto& hive : UserHives())
             DeleteRegTree(HKEY_USERS, hive + "\\Software\\Leftover Pub");
         RemoveTree(SpecialFolder(CSIDL_PROGRAM_FILES) + "Leftover Pub");
@@ -98,12 +99,13 @@ TEST_F(LeftoverFilesTest, FilesFromReadOnlyMediaAreRemoved) {
     WriteFileBytes(target + "user.dat", "mine");
     SetFileAttributesA((target + "user.dat").c_str(), FILE_ATTRIBUTE_READONLY);
     Uninstall();
-    // What stays: the running program (deleted at the next start), the folder made for an
-    // entry, and the user's file with its attribute.
-    EXPECT_EQ((std::vector<std::string>{"SETUP.EXE", "bin", "user.dat"}), ListFolder(target));
+    // What stays: the setup program moved aside (deleted at the next start), the folder made
+    // for an entry, and the user's file with its attribute.
+    std::string aside = MovedAsideProgram(target);
+    EXPECT_EQ((std::vector<std::string>{"bin", "user.dat", aside}), ListFolder(target));
     EXPECT_TRUE(ListFolder(target + "bin").empty());
     EXPECT_TRUE(GetFileAttributesA((target + "user.dat").c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(1, pending.AddedDeletions(target + "SETUP.EXE"));
+    EXPECT_EQ((std::vector<std::string>{target + aside}), pending.AddedDeletionsIn(target));
     for (const auto& file : ListFolder(app.folder))
         SetFileAttributesA((app.folder + file).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -120,11 +122,12 @@ TEST_F(LeftoverFilesTest, RunningApplicationGoesAtTheNextStart) {
     EXPECT_TRUE(PathExists(target + "Mail.exe"));
     EXPECT_EQ(1, pending.AddedDeletions(target + "Mail.exe"));
     EXPECT_EQ(0, pending.AddedDeletions(target + "Readme.txt"));
-    EXPECT_EQ((std::vector<std::string>{"Mail.exe", "SETUP.EXE", "bin"}), ListFolder(target));
+    std::string aside = MovedAsideProgram(target);
+    EXPECT_EQ((std::vector<std::string>{"Mail.exe", "bin", aside}), ListFolder(target));
     mail.Kill();
     Restart();
     EXPECT_FALSE(PathExists(target + "Mail.exe"));
-    EXPECT_FALSE(PathExists(target + "SETUP.EXE"));
+    EXPECT_FALSE(PathExists(target + aside));
 }
 
 }  // namespace

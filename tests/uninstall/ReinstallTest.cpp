@@ -8,12 +8,13 @@
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
+#include "util/RegistryPaths.h"
 
 using namespace testing_support;
 
 namespace {
 
-const char kEntry[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ReinstallApp";
+const std::string kEntry = std::string(kUninstallKey) + "\\ReinstallApp";
 const char kSettings[] = "[Settings]\nAppTitle=ReinstallApp\nVender=Reinstall Pub\nProduct=Reinstall Mail\n"
                          "UninstMessage=Removed.\n[Files]\nFile0=Reinstall.exe\nFile1=Notes.txt\n";
 const char kConfirm[] = "This will uninstall the program.\nIs it OK to continue?";
@@ -57,9 +58,9 @@ void Restart() {
 
 class ReinstallTest : public ::testing::Test {
 protected:
-    void SetUp() override { DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry); }
+    void SetUp() override { DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()); }
     void TearDown() override {
-        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView());
         RemoveTree(defaultTarget);
     }
 
@@ -67,7 +68,7 @@ protected:
     // (unquoted) makes it choose the folder into.
     void Install(const FixtureApp& from, const std::string& into) {
         if (!into.empty())
-            WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", into + "SETUP.EXE u");
+            WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", into + "SETUP.EXE u", ProgramUnderTestView());
         robot::Process process;
         ASSERT_TRUE(process.Start(from.setupExe, "s", from.folder));
         DWORD code = 99;
@@ -77,7 +78,7 @@ protected:
 
     // The stored command as Windows' list of installed programs runs it, confirmed.
     void UninstallAsWindowsDoes() {
-        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString");
+        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
         ASSERT_TRUE(command.exists);
         robot::Process process;
         ASSERT_TRUE(process.StartCommandLine(command.bytes.c_str()));
@@ -117,7 +118,7 @@ TEST_F(ReinstallTest, AReinstallBeforeTheRestartKeepsItsUninstaller) {
                   ListFolder(target));
         // The entry of the reinstall still uninstalls, and its program goes at the next restart.
         UninstallAsWindowsDoes();
-        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()));
         Restart();
         EXPECT_EQ(std::vector<std::string>(), ListFolder(target));
     }
@@ -138,7 +139,7 @@ TEST_F(ReinstallTest, UninstallFromACopyThatIsNotTheInstalledOne) {
         std::string installed = kind == kNoEntry ? defaultTarget : target;
         Install(copy, kind == kNoEntry ? "" : target);
         ASSERT_TRUE(PathExists(installed + "Reinstall.exe")) << kind;
-        ASSERT_EQ(kind != kNoEntry, RegKeyExists(HKEY_LOCAL_MACHINE, kEntry)) << kind;
+        ASSERT_EQ(kind != kNoEntry, RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView())) << kind;
         if (kind == kInstalledCopyMissing)
             DeleteFileA((target + "SETUP.EXE").c_str());
         std::vector<std::string> beside = ListFolder(copy.folder);
@@ -154,11 +155,11 @@ TEST_F(ReinstallTest, UninstallFromACopyThatIsNotTheInstalledOne) {
             Answer(box, IDOK);
             ASSERT_TRUE(process.WaitForExit(&code));
             EXPECT_EQ(1u, code);
-            EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+            EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()));
             EXPECT_TRUE(PathExists(target + "Reinstall.exe"));
             EXPECT_EQ(beside, ListFolder(copy.folder));
             RemoveTree(target);
-            DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
+            DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView());
             continue;
         }
         HWND confirmation = WaitForAnyMessageBox(kConfirm);
@@ -176,7 +177,7 @@ TEST_F(ReinstallTest, UninstallFromACopyThatIsNotTheInstalledOne) {
         if (kind == kInstalled) {
             EXPECT_EQ(beside, ListFolder(copy.folder));
             EXPECT_EQ(std::vector<std::string>(), pending.AddedDeletionsIn(copy.folder));
-            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()));
             EXPECT_FALSE(PathExists(target + "Reinstall.exe"));
             EXPECT_FALSE(PathExists(target + "Notes.txt"));
             EXPECT_FALSE(PathExists(target + "SETUP.INF"));

@@ -156,10 +156,8 @@ protected:
 
     // The one file in target that the install did not place: the setup program moved aside.
     std::string AsideFile() const {
-        for (const std::string& name : ListFolder(target))
-            if (name.compare(0, 3, "~DS") == 0)
-                return target + name;
-        return "";
+        std::string name = MovedAsideProgram(target);
+        return name.empty() ? "" : target + name;
     }
 
     void RoundTrip(bool allUsers, bool tryCancel) {
