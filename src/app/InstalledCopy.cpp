@@ -1,5 +1,5 @@
 #include "InstalledCopy.h"
-#include "../util/FolderIdentity.h"
+#include "../util/FileSystem.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
 #include "../util/Text.h"

@@ -98,21 +98,28 @@ bool FullFolderPath(const char* folder, const char* currentFolder, CString& full
     return fits;
 }
 
-// The file's identity, or false when it cannot be opened.
+// The identity of a file or folder (volume and index), or false when it cannot be opened. No
+// access is asked for, so nothing is locked; folders open only with backup semantics.
 static bool FileIdentity(const char* path, BY_HANDLE_FILE_INFORMATION& info) {
-    HANDLE file = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    BOOL known = ::GetFileInformationByHandle(file, &info);
-    ::CloseHandle(file);
-    return known != FALSE;
+    ScopedHandle file(::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
+    return file.IsValid() && ::GetFileInformationByHandle(file, &info);
+}
+
+static bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
 }
 
 bool IsSameFile(const char* first, const char* second) {
     BY_HANDLE_FILE_INFORMATION a, b;
-    if (!FileIdentity(first, a) || !FileIdentity(second, b))
-        return false;
-    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-           a.nFileIndexLow == b.nFileIndexLow;
+    return FileIdentity(first, a) && FileIdentity(second, b) && SameIdentity(a, b);
+}
+
+bool IsSameFolder(const char* first, const char* second) {
+    if (EnsureTrailingBackslash(first).CompareNoCase(EnsureTrailingBackslash(second)) == 0)
+        return true;
+    BY_HANDLE_FILE_INFORMATION a, b;
+    return FileIdentity(first, a) && FileIdentity(second, b) && (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           SameIdentity(a, b);
 }

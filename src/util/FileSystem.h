@@ -15,3 +15,6 @@ bool FullFolderPath(const char* folder, const char* currentFolder, CString& full
 bool DeleteFolderTree(HWND owner, const char* path);
 // True when both paths name one existing file (same volume and file index), whatever their spelling.
 bool IsSameFile(const char* first, const char* second);
+// True when both paths name the same existing folder, whatever their spelling (letter case,
+// short names, a trailing backslash); paths equal as text count as the same folder.
+bool IsSameFolder(const char* first, const char* second);

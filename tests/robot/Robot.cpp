@@ -251,4 +251,22 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     }
 }
 
+bool RunToEnd(Process& process, DWORD* exitCode, int* boxes, DWORD timeoutMs) {
+    bool ended = WaitFor([&] {
+        for (HWND window : process.Windows())
+            if (IsMessageBox(window)) {
+                if (boxes)
+                    ++*boxes;
+                Press(window, IDOK);
+                WaitUntilGone(window, 5000);
+            }
+        return !process.Running();
+    }, timeoutMs);
+    if (!ended) {
+        process.Kill();
+        return false;
+    }
+    return process.WaitForExit(exitCode, 0);
+}
+
 }  // namespace robot

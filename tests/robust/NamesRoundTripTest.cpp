@@ -42,23 +42,6 @@ struct Row {
     std::function<void(Names&)> change;
 };
 
-// Dismisses every message box until the process ends; false when it does not end in time.
-bool RunToEnd(robot::Process& process, DWORD* exitCode) {
-    bool ended = robot::WaitFor([&] {
-        for (HWND window : process.Windows())
-            if (robot::IsMessageBox(window)) {
-                robot::Press(window, IDOK);
-                robot::WaitUntilGone(window, 5000);
-            }
-        return !process.Running();
-    }, 90000);
-    if (!ended) {
-        process.Kill();
-        return false;
-    }
-    return process.WaitForExit(exitCode, 0);
-}
-
 bool StartsWithNoCase(const std::string& text, const std::string& start) {
     return text.size() >= start.size() && lstrcmpiA(text.substr(0, start.size()).c_str(), start.c_str()) == 0;
 }
@@ -132,14 +115,14 @@ protected:
         robot::Process install;
         ASSERT_TRUE(install.Start(app.setupExe, "s", app.folder));
         DWORD code = 0;
-        ASSERT_TRUE(RunToEnd(install, &code)) << "the install did not end";
+        ASSERT_TRUE(robot::RunToEnd(install, &code)) << "the install did not end";
         EXPECT_LT(code, 0xC0000000u) << "the install crashed: " << std::hex << code;
         ASSERT_TRUE(PathExists(target + "SETUP.EXE"));
         UseTheApplication(names);
 
         robot::Process uninstall;
         ASSERT_TRUE(uninstall.Start(target + "SETUP.EXE", "u", target));
-        ASSERT_TRUE(RunToEnd(uninstall, &code)) << "the uninstall did not end";
+        ASSERT_TRUE(robot::RunToEnd(uninstall, &code)) << "the uninstall did not end";
         EXPECT_EQ(0u, code) << "the uninstall crashed or stopped: " << std::hex << code;
 
         snapshot::Difference difference = snapshot::Compare(before, Snap());

@@ -70,24 +70,6 @@ Case Generate(std::mt19937& random, int index) {
     return c;
 }
 
-// Dismisses every message box until the process ends. False: it did not end in time.
-bool RunToEnd(robot::Process& process, DWORD* exitCode, int* boxes) {
-    bool ended = robot::WaitFor([&] {
-        for (HWND window : process.Windows())
-            if (robot::IsMessageBox(window)) {
-                ++*boxes;
-                robot::Press(window, IDOK);
-                robot::WaitUntilGone(window, 5000);
-            }
-        return !process.Running();
-    }, 90000);
-    if (!ended) {
-        process.Kill();
-        return false;
-    }
-    return process.WaitForExit(exitCode, 0);
-}
-
 std::string FullPath(const std::string& path) {
     char full[MAX_PATH * 4] = "";
     GetFullPathNameA(path.c_str(), sizeof(full), full, NULL);
@@ -203,7 +185,7 @@ TEST_F(SettingsFuzz, InstallAndUninstallStayInside) {
         robot::Process install;
         ASSERT_TRUE(install.Start(app.setupExe, "s", app.folder));
         DWORD code = 0;
-        if (!RunToEnd(install, &code, &boxes)) {
+        if (!robot::RunToEnd(install, &code, &boxes)) {
             ++hangs;
             ADD_FAILURE() << "case " << i << " hung in the install:\n" << c.settings;
             continue;
@@ -219,7 +201,7 @@ TEST_F(SettingsFuzz, InstallAndUninstallStayInside) {
 
         robot::Process uninstall;
         ASSERT_TRUE(uninstall.Start(uninstaller, "u", ""));
-        if (!RunToEnd(uninstall, &code, &boxes)) {
+        if (!robot::RunToEnd(uninstall, &code, &boxes)) {
             ++hangs;
             ADD_FAILURE() << "case " << i << " hung in the uninstall:\n" << c.settings;
         } else if (code >= 0xC0000000u) {
