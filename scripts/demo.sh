@@ -11,16 +11,16 @@ shots=$root/build/demo/screenshots
 if [ "${1:-}" != --run ]; then
     "$root/scripts/install-deps.sh"
     "$root/scripts/build.sh" --with-tests
-    "$root/scripts/lab.sh" build
     echo "== release build: $release ($(stat -c %s "$release") bytes)"
     i686-w64-mingw32-objdump -p "$release" | grep -E 'DLL Name|^Magic' | sed 's/^\s*/   /'
     rm -rf "$root/build/demo"
     mkdir -p "$shots"
-    if "$root/scripts/lab.sh" probe "$release"; then
+    if "$root/scripts/lab.sh" build && "$root/scripts/lab.sh" probe "$release"; then
         "$root/scripts/lab.sh" run env DEMO_PROGRAM="$release" DEMO_DIR=/var/lab/demo "$root/scripts/demo.sh" --run
     else
-        # WoW64 still executes 32-bit code; where the machine cannot, the 64-bit twin shows the way.
-        echo "== THIS MACHINE CANNOT RUN 32-BIT CODE (not even under Wine's WoW64): the demo runs the"
+        # WoW64 still executes 32-bit code; where the machine cannot (or the lab cannot be built),
+        # the 64-bit twin shows the way.
+        echo "== NO WINE 10 LAB OR NO 32-BIT CODE ON THIS MACHINE (not even under Wine's WoW64): the demo runs the"
         echo "   64-bit build of the same sources ($root/build/test/setup.exe) under the host's Wine"
         DEMO_PROGRAM="$root/build/test/setup.exe" DEMO_DIR="$root/build/demo" "$root/scripts/demo.sh" --run
     fi

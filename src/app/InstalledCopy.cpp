@@ -2,6 +2,7 @@
 #include "../util/FileSystem.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
+#include "../util/Scoped.h"
 #include "../util/Text.h"
 #include "../util/UninstallCommand.h"
 #include "ExitCode.h"
@@ -34,10 +35,9 @@ bool RunInstalledUninstall(const char* program, DWORD& exitCode) {
     commandLine.ReleaseBuffer();
     if (!started)
         return false;
-    ::CloseHandle(process.hThread);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    if (!::GetExitCodeProcess(process.hProcess, &exitCode))
+    ScopedHandle thread(process.hThread), child(process.hProcess);
+    ::WaitForSingleObject(child, INFINITE);
+    if (!::GetExitCodeProcess(child, &exitCode))
         exitCode = kExitNothingDone;
-    ::CloseHandle(process.hProcess);
     return true;
 }
