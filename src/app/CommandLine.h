@@ -3,8 +3,9 @@
 //
 // argumentText is what the framework found after the program name. Earlier versions stored
 // the uninstall command unquoted, such as  C:\Program Files\Pub\App\SETUP.EXE u , which
-// Windows still runs as it stands; then the program name seems to end at the first blank. A command line that begins with the
-// program's own full path (any letter case) takes what follows that path instead.
+// Windows still runs as it stands; then the program name seems to end at the first blank.
+// A command line that begins with the program's own full path (any letter case) takes what
+// follows that path instead.
 const char* ModeArgument(const char* commandLine, const char* argumentText, const char* exePath);
 
 enum SetupMode { kModeInstall, kModeSilent, kModeUninstall };

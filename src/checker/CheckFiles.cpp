@@ -2,7 +2,6 @@
 #include <stdlib.h>
 #include "../util/FileEntries.h"
 #include "../app/Settings.h"
-#include "../install/ShortcutFolders.h"
 #include "../util/FileSystem.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
@@ -71,13 +70,10 @@ void CheckGroup(const SetupContext& context, const char* targetFolder, const Ins
         return;
     }
     report.Heading("Start-menu group \"" + context.Product + "\" in the Programs folder (the Start-menu box)");
-    if (!IsPlaceableName(context.Product)) {
+    if (!IsSingleName(context.Product)) {
         report.Problem("Product=" + context.Product + ": not a folder name inside the Programs folder; no group is made");
         return;
     }
-    if (!IsRemovableName(context.Product))
-        report.Problem("Product=" + context.Product + ": the uninstall removes only a group with a plain name; " +
-                       "this group would stay");
     int index = 0;
     for (POSITION pos = context.GroupList.GetHeadPosition(); pos; ++index) {
         CString key = ListKey(kGroupKeyWord, index);

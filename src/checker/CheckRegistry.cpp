@@ -1,6 +1,5 @@
 #include "CheckRegistry.h"
 #include "../util/FileEntries.h"
-#include "../install/ShortcutFolders.h"
 #include "../util/FileVersion.h"
 #include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
@@ -41,16 +40,13 @@ void CheckShortcuts(const SetupContext& context, const char* targetFolder, Check
         return;
     }
     CString link = context.Product + ".lnk -> " + targetFolder + MainProgramSource(context.FileList);
-    if (!IsPlaceableName(context.Product)) {
+    if (!IsSingleName(context.Product)) {
         report.Problem("Product=" + context.Product + ": not a shortcut name inside its folder; no shortcuts are made");
         return;
     }
     if (!context.SendTo.IsEmpty())
         report.Line("Send To: " + link);
     report.Line("Desktop: " + link);
-    if (!IsRemovableName(context.Product))
-        report.Problem("Product=" + context.Product + ": the uninstall removes only shortcuts with a plain name; " +
-                       "these would stay");
 }
 
 static void CheckUrlClasses(const SetupContext& context, CheckReport& report) {

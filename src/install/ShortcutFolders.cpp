@@ -1,5 +1,4 @@
 #include "ShortcutFolders.h"
-#include "../util/SafePath.h"
 #include "../util/ShellFolder.h"
 
 bool ResolveChosenFolder(int commonCsidl, int userCsidl, InstallOptions& options, CString& folder) {
@@ -15,6 +14,3 @@ bool ResolveOtherFolder(int commonCsidl, int userCsidl, const InstallOptions& op
     return GetSpecialFolder(options.allUsers ? userCsidl : commonCsidl, folder);
 }
 
-bool IsPlaceableName(const char* product) { return IsRemovableName(product); }
-
-bool IsRemovableName(const char* product) { return IsSingleName(product); }

@@ -10,7 +10,3 @@ bool ResolveChosenFolder(int commonCsidl, int userCsidl, InstallOptions& options
 // The folder the other choice would have used; false when it cannot be resolved.
 bool ResolveOtherFolder(int commonCsidl, int userCsidl, const InstallOptions& options, CString& folder);
 
-// A shortcut or group is named after Product only where the uninstall removes it again.
-bool IsPlaceableName(const char* product);
-// Removals by the name Product touch at most the application's own shortcut or group folder.
-bool IsRemovableName(const char* product);

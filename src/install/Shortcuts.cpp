@@ -22,23 +22,21 @@ static void CreateSendToShortcut(const SetupContext& context, const char* mainPr
         ::DeleteFileA(oldLink);
         ::SHChangeNotify(SHCNE_DELETE, SHCNF_PATHA, static_cast<const char*>(oldLink), NULL);
     }
-    if (IsPlaceableName(context.Product))
+    if (IsSingleName(context.Product))
         CreateShellLink(links, observer, mainProgramPath, folder + context.Product + ".lnk", "");
 }
 
 static void CreateDesktopShortcut(const SetupContext& context, InstallOptions& options, const char* mainProgramPath,
                                   LinkSession& links, InstallObserver& observer) {
     CString desktop;
-    if (!ResolveChosenFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, desktop))
+    if (!ResolveChosenFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, desktop) ||
+        !IsSingleName(context.Product))
         return;
-    if (IsPlaceableName(context.Product)) {
-        CString link = desktop + context.Product + ".lnk";
-        if (SUCCEEDED(CreateShellLink(links, observer, mainProgramPath, link, "")))
-            ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHA, static_cast<const char*>(link), NULL);
-    }
+    CString link = desktop + context.Product + ".lnk";
+    if (SUCCEEDED(CreateShellLink(links, observer, mainProgramPath, link, "")))
+        ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHA, static_cast<const char*>(link), NULL);
     CString other;
-    if (!IsRemovableName(context.Product) ||
-        !ResolveOtherFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, other))
+    if (!ResolveOtherFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, other))
         return;
     CString otherLink = other + context.Product + ".lnk";
     if (!FitsMaxPath(otherLink))

@@ -15,7 +15,7 @@ void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, 
     CString programs;
     if (!ResolveChosenFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, options, programs))
         return;
-    if (!IsPlaceableName(context.Product))
+    if (!IsSingleName(context.Product))
         return;
     CString group = programs + context.Product;
     if (CreateDirectoryChain(group))
@@ -23,7 +23,7 @@ void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, 
 
     // Only the application's own group folder may go, never anything above it.
     CString other;
-    if (IsRemovableName(context.Product) && ResolveOtherFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, options, other))
+    if (ResolveOtherFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, options, other))
         DeleteFolderTree(::GetDesktopWindow(), other + context.Product);
 
     group = EnsureTrailingBackslash(group);

@@ -9,12 +9,10 @@ void RemoveUserKeys(const SetupContext& context) {
     if (!IsRegistryKeyName(context.Vender) || !IsRegistryKeyName(context.AppTitle))
         return;
     // Collect first: deleting while HKEY_USERS is enumerated would shift the indices.
-    CList<CString> hives, paths;
+    CList<CString> hives;
     CollectSubkeyNames(HKEY_USERS, hives);
     for (POSITION pos = hives.GetHeadPosition(); pos;)
-        paths.AddTail(hives.GetNext(pos) + "\\SOFTWARE\\" + context.Vender + "\\" + context.AppTitle);
-    for (POSITION pos = paths.GetHeadPosition(); pos;)
-        DeleteRegistryTree(HKEY_USERS, paths.GetNext(pos));
+        DeleteRegistryTree(HKEY_USERS, hives.GetNext(pos) + "\\SOFTWARE\\" + context.Vender + "\\" + context.AppTitle);
 }
 
 void RemoveUninstallEntry(const SetupContext& context) {

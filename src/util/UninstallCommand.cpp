@@ -11,10 +11,6 @@ static CString QuotedPart(const char* command) {
     return close == kNotFound ? CString(start) : CString(start, close);
 }
 
-CString UninstallCommandFolder(const char* command) {
-    return UpToLast(command[0] == '"' ? QuotedPart(command) : CString(command), '\\');
-}
-
 CString UninstallCommandProgram(const char* command) {
     CString program = command[0] == '"' ? QuotedPart(command) : CString(command);
     int length = program.GetLength();
@@ -23,3 +19,5 @@ CString UninstallCommandProgram(const char* command) {
         program = program.Left(length - 2);
     return UpToLast(program, '\\').IsEmpty() ? CString() : program;
 }
+
+CString UninstallCommandFolder(const char* command) { return UpToLast(UninstallCommandProgram(command), '\\'); }

@@ -93,7 +93,7 @@ TEST_F(StartupTest, WithoutSettingsNothingIsShownEvenForUninstall) {
 }
 
 TEST_F(StartupTest, NamesThatAreNotOnePlainNameAreABrokenPackage) {
-    std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
+    std::string programFiles = ProgramUnderTestProgramFiles();
     // The longest AppTitle whose default folder still fits: programFiles + "Pub\" + title + "\".
     int fitting = MAX_PATH - 1 - static_cast<int>(programFiles.size() + 5);
     struct Case { std::string appTitle, vender; } cases[] = {
@@ -119,11 +119,11 @@ TEST_F(StartupTest, NamesThatAreNotOnePlainNameAreABrokenPackage) {
         }
         EXPECT_EQ(std::vector<std::string>{}, ListFolder(programFiles + "Pub")) << label;
         EXPECT_FALSE(PathExists("C:\\users\\Public\\Documents\\SETUP.EXE")) << label;
-        std::string entry = std::string(kUninstallEntry).substr(0, sizeof(kUninstallEntry) - 15) + c.appTitle;
+        std::string entry = std::string(kUninstallKey) + "\\" + c.appTitle;
         if (c.appTitle.find('\\') == std::string::npos && c.appTitle.size() < 256) {
-            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry)) << label;
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry, ProgramUnderTestView())) << label;
         }
-        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\Broken")) << label;
+        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\Broken", ProgramUnderTestView())) << label;
     }
     // A long name whose folder fits is installed.
     WriteFileBytes(app.settings, "[Settings]\nAppTitle=" + std::string(200, 'f') + "\nVender=Pub\n");

@@ -207,7 +207,7 @@ TEST_F(InstallDialogTest, EditedFolderIsInstalledWithProgressInPlaceOfTheFolderB
 
 TEST_F(InstallDialogTest, TypedRelativeFolderBecomesAFullPath) {
     // Start-up makes the program-files folder current; a relative folder starts there.
-    std::string programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);
+    std::string programFiles = ProgramUnderTestProgramFiles();
     std::string drive = programFiles.substr(0, 2);
     struct Case { std::string typed, full; } cases[] = {
         {"RelApp", programFiles + "RelApp\\"},

@@ -31,7 +31,7 @@ protected:
         DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView());
         for (const auto& hive : UserHives())
             DeleteRegTree(HKEY_USERS, hive + "\\Software\\Leftover Pub");
-        RemoveTree(SpecialFolder(CSIDL_PROGRAM_FILES) + "Leftover Pub");
+        RemoveTree(ProgramUnderTestProgramFiles() + "Leftover Pub");
         for (int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS})
             RemoveTree(SpecialFolder(csidl) + "Leftover Mail");
         for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY})
@@ -76,20 +76,8 @@ protected:
 
     PendingRenames pending;
     TempFolder dir{"leftover"};
-    std::string target = SpecialFolder(CSIDL_PROGRAM_FILES) + "Leftover Pub\\LeftoverApp\\";
+    std::string target = ProgramUnderTestProgramFiles() + "Leftover Pub\\LeftoverApp\\";
 };
-
-// Starts Windows again as Wine does it: the scheduled deletions and renames are carried out.
-void Restart() {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    char commandLine[] = "wineboot.exe -r";
-    ASSERT_TRUE(CreateProcessA(NULL, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process));
-    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(process.hProcess, 120000));
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-}
 
 TEST_F(LeftoverFilesTest, FilesFromReadOnlyMediaAreRemoved) {
     FixtureApp app = MakeSource(true);
@@ -125,7 +113,7 @@ TEST_F(LeftoverFilesTest, RunningApplicationGoesAtTheNextStart) {
     std::string aside = MovedAsideProgram(target);
     EXPECT_EQ((std::vector<std::string>{"Mail.exe", "bin", aside}), ListFolder(target));
     mail.Kill();
-    Restart();
+    RestartWindows();
     EXPECT_FALSE(PathExists(target + "Mail.exe"));
     EXPECT_FALSE(PathExists(target + aside));
 }

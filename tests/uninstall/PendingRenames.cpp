@@ -1,4 +1,5 @@
 #include "uninstall/PendingRenames.h"
+#include <gtest/gtest.h>
 #include <algorithm>
 
 using namespace testing_support;
@@ -64,4 +65,15 @@ std::vector<std::string> PendingRenames::AddedDeletionsIn(const std::string& fol
             added.push_back(path);
     }
     return added;
+}
+
+void RestartWindows() {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    char commandLine[] = "wineboot.exe -r";
+    ASSERT_TRUE(CreateProcessA(NULL, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process));
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(process.hProcess, 120000));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
 }

@@ -4,6 +4,10 @@
 #include <vector>
 #include "support/TestSupport.h"
 
+// A restart as far as files go: Wine's "wineboot -r" carries out the deletions and renames
+// scheduled for the next start.
+void RestartWindows();
+
 class PendingRenames {
 public:
     PendingRenames();

@@ -44,18 +44,6 @@ bool Answer(HWND box, int button) {
     return robot::WaitUntilGone(box);
 }
 
-// A restart as far as files go: Wine carries out the deletions scheduled for the next start.
-void Restart() {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    char commandLine[] = "wineboot.exe -r";
-    ASSERT_TRUE(CreateProcessA(NULL, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process));
-    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(process.hProcess, 120000));
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-}
-
 class ReinstallTest : public ::testing::Test {
 protected:
     void SetUp() override { DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()); }
@@ -93,7 +81,7 @@ protected:
     FixtureApp source =
         MakeFixtureApp(dir / "Download", kSettings, {{"Reinstall.exe", "main"}, {"Notes.txt", "notes"}});
     std::string target = dir / "My Apps\\Reinstall Pub\\ReinstallApp\\";
-    std::string defaultTarget = SpecialFolder(CSIDL_PROGRAM_FILES) + "Reinstall Pub\\ReinstallApp\\";
+    std::string defaultTarget = ProgramUnderTestProgramFiles() + "Reinstall Pub\\ReinstallApp\\";
 };
 
 TEST_F(ReinstallTest, AReinstallBeforeTheRestartKeepsItsUninstaller) {
@@ -107,7 +95,7 @@ TEST_F(ReinstallTest, AReinstallBeforeTheRestartKeepsItsUninstaller) {
         EXPECT_EQ(1u, pending.AddedDeletionsIn(target).size());
         if (reinstall)
             Install(source, target);
-        Restart();
+        RestartWindows();
         if (!reinstall) {
             EXPECT_FALSE(PathExists(target + "SETUP.EXE"));
             EXPECT_EQ(std::vector<std::string>(), ListFolder(target));
@@ -119,7 +107,7 @@ TEST_F(ReinstallTest, AReinstallBeforeTheRestartKeepsItsUninstaller) {
         // The entry of the reinstall still uninstalls, and its program goes at the next restart.
         UninstallAsWindowsDoes();
         EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()));
-        Restart();
+        RestartWindows();
         EXPECT_EQ(std::vector<std::string>(), ListFolder(target));
     }
 }
