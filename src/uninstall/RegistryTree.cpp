@@ -32,7 +32,7 @@ bool DeleteRegistryTree(HKEY root, const char* path) {
     CollectRegistryKeys(root, path, keys);
     for (POSITION pos = keys.GetHeadPosition(); pos;) {
         const CRegKeyValue& key = keys.GetNext(pos);
-        ::RegDeleteKeyA(key.m_hRoot, key.m_strPath);
+        DeleteRegKey(key.m_hRoot, key.m_strPath);
     }
     return true;
 }

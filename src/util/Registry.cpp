@@ -1,8 +1,33 @@
 #include "Registry.h"
+#include "Text.h"
+
+// Opens path below parent one key name at a time.
+static bool OpenNameByName(HKEY parent, const char* path, REGSAM access, ScopedRegKey& key) {
+    int slash = FindFirstChar(path, '\\');
+    if (slash == kNotFound)
+        return ::RegOpenKeyExA(parent, path, 0, access, &key) == ERROR_SUCCESS;
+    const REGSAM stepAccess = KEY_READ | (access & (KEY_WOW64_32KEY | KEY_WOW64_64KEY));
+    ScopedRegKey step;
+    return ::RegOpenKeyExA(parent, CString(path, slash), 0, stepAccess, &step) == ERROR_SUCCESS &&
+           OpenNameByName(step, path + slash + 1, access, key);
+}
 
 bool OpenRegKey(HKEY root, const char* path, REGSAM access, ScopedRegKey& key) {
     key.Close();
+    if (path && lstrlenA(path) >= MAX_PATH)
+        return OpenNameByName(root, path, access, key);
     return ::RegOpenKeyExA(root, path, 0, access, &key) == ERROR_SUCCESS;
+}
+
+void DeleteRegKey(HKEY root, const char* path) {
+    int lastSlash = FindLastChar(path, '\\');
+    if (lstrlenA(path) < MAX_PATH || lastSlash == kNotFound) {
+        ::RegDeleteKeyA(root, path);
+        return;
+    }
+    ScopedRegKey parent;
+    if (OpenRegKey(root, CString(path, lastSlash), KEY_READ, parent))
+        ::RegDeleteKeyA(parent, path + lastSlash + 1);
 }
 
 bool CreateRegKey(HKEY root, const char* path, ScopedRegKey& key) {

@@ -22,7 +22,12 @@ private:
     HKEY m_hKey;
 };
 
+// Opens root\path. The ANSI registry calls of some systems refuse a path of MAX_PATH
+// characters or more as a whole, though every key name in it has at most 255; such a path
+// is opened one name at a time.
 bool OpenRegKey(HKEY root, const char* path, REGSAM access, ScopedRegKey& key);
+// RegDeleteKeyA on root\path, through the key above it when the path is that long.
+void DeleteRegKey(HKEY root, const char* path);
 // Creates or opens a key, non-volatile, with all access.
 bool CreateRegKey(HKEY root, const char* path, ScopedRegKey& key);
 // Stores a REG_SZ with its terminating NUL.

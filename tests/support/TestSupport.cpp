@@ -120,10 +120,19 @@ TempFolder::TempFolder(const std::string& name) {
 
 TempFolder::~TempFolder() { RemoveTree(m_path); }
 
+// Key paths go to the wide calls: under Wine the ANSI ones refuse a path of MAX_PATH characters
+// or more, and the tests build such paths on purpose.
+static std::wstring WidePath(const std::string& path) {
+    std::wstring wide(path.size() + 1, L'\0');
+    int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? length - 1 : 0);
+    return wide;
+}
+
 RegValue ReadRegValue(HKEY root, const std::string& key, const std::string& name, REGSAM view) {
     RegValue value;
     HKEY handle;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(root, WidePath(key).c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS)
         return value;
     DWORD size = 0;
     if (RegQueryValueExA(handle, name.c_str(), NULL, &value.type, NULL, &size) == ERROR_SUCCESS) {
@@ -140,7 +149,7 @@ RegValue ReadRegValue(HKEY root, const std::string& key, const std::string& name
 
 bool RegKeyExists(HKEY root, const std::string& key, REGSAM view) {
     HKEY handle;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(root, WidePath(key).c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS)
         return false;
     RegCloseKey(handle);
     return true;
@@ -149,7 +158,8 @@ bool RegKeyExists(HKEY root, const std::string& key, REGSAM view) {
 void WriteRegString(HKEY root, const std::string& key, const std::string& name, const std::string& text,
                     REGSAM view) {
     HKEY handle;
-    if (RegCreateKeyExA(root, key.c_str(), 0, NULL, 0, KEY_ALL_ACCESS | view, NULL, &handle, NULL) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, WidePath(key).c_str(), 0, NULL, 0, KEY_ALL_ACCESS | view, NULL, &handle, NULL) !=
+        ERROR_SUCCESS)
         return;
     RegSetValueExA(handle, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>(text.size() + 1));
@@ -158,16 +168,16 @@ void WriteRegString(HKEY root, const std::string& key, const std::string& name, 
 
 void DeleteRegTree(HKEY root, const std::string& key, REGSAM view) {
     if (view == 0) {
-        SHDeleteKeyA(root, key.c_str());
+        SHDeleteKeyW(root, WidePath(key).c_str());
         return;
     }
     // The parent opened in the view carries the view to the deletion below it.
     size_t slash = key.rfind('\\');
     HKEY parent;
     if (slash == std::string::npos ||
-        RegOpenKeyExA(root, key.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | view, &parent) != ERROR_SUCCESS)
+        RegOpenKeyExW(root, WidePath(key.substr(0, slash)).c_str(), 0, KEY_ALL_ACCESS | view, &parent) != ERROR_SUCCESS)
         return;
-    SHDeleteKeyA(parent, key.substr(slash + 1).c_str());
+    SHDeleteKeyW(parent, WidePath(key.substr(slash + 1)).c_str());
     RegCloseKey(parent);
 }
 

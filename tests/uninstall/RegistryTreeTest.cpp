@@ -70,6 +70,25 @@ TEST_F(RegistryTreeTest, DoubleByteNamesWithABackslashByte) {
     EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, Key("T\\" + name + "x")));
 }
 
+// Key names of up to 255 characters make paths far longer than MAX_PATH; the tree goes all the
+// same, whether its own path or only the paths below it are that long.
+TEST_F(RegistryTreeTest, PathsOfMaxPathOrMore) {
+    const std::string a(255, 'a'), b(255, 'b');
+    MakeKeys({"T\\" + a + "\\" + b + "\\W", "T\\" + a + "\\V", "T\\" + b, "Sibling"});
+    ASSERT_TRUE(RegKeyExists(HKEY_CURRENT_USER, Key("T\\" + a + "\\" + b + "\\W")));
+    EXPECT_EQ((std::vector<std::string>{"T\\" + a + "\\" + b + "\\W", "T\\" + a + "\\" + b, "T\\" + a + "\\V",
+                                        "T\\" + a}),
+              Collected("T\\" + a));
+
+    EXPECT_TRUE(DeleteRegistryTree(HKEY_CURRENT_USER, Key("T\\" + a + "\\" + b).c_str()));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, Key("T\\" + a + "\\" + b)));
+    EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, Key("T\\" + a + "\\V")));
+
+    EXPECT_TRUE(DeleteRegistryTree(HKEY_CURRENT_USER, Key("T").c_str()));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, Key("T")));
+    EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, Key("Sibling")));
+}
+
 TEST_F(RegistryTreeTest, RefusesPathsWithAnEmptyComponent) {
     MakeKeys({"T\\U\\W", "T\\V"});
     const std::string base = kBase;
