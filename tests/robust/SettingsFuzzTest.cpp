@@ -102,14 +102,14 @@ protected:
     snapshot::Entries Snap() {
         snapshot::Entries state;
         snapshot::AddFolder("C:\\", "", state, {"C:\\windows\\", "C:\\ProgramData\\Microsoft\\"});
-        snapshot::AddKey(HKEY_LOCAL_MACHINE, "SOFTWARE", "HKLM\\SOFTWARE", state, 1);
+        snapshot::AddBranch(HKEY_LOCAL_MACHINE, "SOFTWARE", "HKLM\\SOFTWARE", state, 1);
         for (const char* parent : {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall", "SOFTWARE\\Clients",
                                    "SOFTWARE\\RegisteredApplications"})
-            snapshot::AddKey(HKEY_LOCAL_MACHINE, parent, std::string("HKLM\\") + parent, state);
-        snapshot::AddKey(HKEY_CURRENT_USER, "SOFTWARE", "HKCU\\SOFTWARE", state, 1);
-        snapshot::AddKey(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+            snapshot::AddBranch(HKEY_LOCAL_MACHINE, parent, std::string("HKLM\\") + parent, state);
+        snapshot::AddBranch(HKEY_CURRENT_USER, "SOFTWARE", "HKCU\\SOFTWARE", state, 1);
+        snapshot::AddBranch(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
                          "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager", state, 0);
-        snapshot::AddKey(HKEY_CLASSES_ROOT, "", "HKCR", state, 0);
+        snapshot::AddBranch(HKEY_CLASSES_ROOT, "", "HKCR", state, 1);
         return state;
     }
 };

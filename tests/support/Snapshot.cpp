@@ -1,4 +1,5 @@
 #include "support/Snapshot.h"
+#include "support/TestSupport.h"
 #include <string.h>
 
 namespace snapshot {
@@ -15,12 +16,9 @@ static bool Skipped(const std::string& label) {
            EndsWithNoCase(label, "\\Software\\Wine");
 }
 
-void AddKey(HKEY root, const std::string& path, const std::string& label, Entries& entries, int depth) {
-    if (Skipped(label))
-        return;
-    HKEY key;
-    if (RegOpenKeyExA(root, path.empty() ? NULL : path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return;
+// The open key as label, its values and everything below it, each subkey opened below its
+// parent: under Wine the ANSI calls refuse a whole path of MAX_PATH characters or more.
+static void AddOpenKey(HKEY key, const std::string& label, Entries& entries, int depth) {
     entries[label + "\\"] = "";
     DWORD maxName = 0, maxValueName = 0, maxData = 0;
     RegQueryInfoKeyA(key, NULL, NULL, NULL, NULL, &maxName, NULL, NULL, &maxValueName, &maxData, NULL, NULL);
@@ -35,21 +33,29 @@ void AddKey(HKEY root, const std::string& path, const std::string& label, Entrie
         if (result == ERROR_SUCCESS)
             entries[label + "\\|" + name.substr(0, nameSize)] = std::to_string(type) + ":" + data.substr(0, dataSize);
     }
-    std::vector<std::string> subkeys;
     std::string subkey(maxName + 2, '\0');
-    for (DWORD index = 0;; ++index) {
+    for (DWORD index = 0; depth > 0; ++index) {
         DWORD size = static_cast<DWORD>(subkey.size());
         LONG result = RegEnumKeyExA(key, index, &subkey[0], &size, NULL, NULL, NULL, NULL);
         if (result == ERROR_NO_MORE_ITEMS)
             break;
-        if (result == ERROR_SUCCESS)
-            subkeys.push_back(subkey.substr(0, size));
+        std::string childLabel = label + "\\" + subkey.substr(0, size);
+        HKEY child;
+        if (result == ERROR_SUCCESS && !Skipped(childLabel) &&
+            RegOpenKeyExA(key, subkey.c_str(), 0, KEY_READ, &child) == ERROR_SUCCESS) {
+            AddOpenKey(child, childLabel, entries, depth - 1);
+            RegCloseKey(child);
+        }
     }
-    RegCloseKey(key);
-    if (depth <= 0)
+}
+
+// The branch read key by key, for a system that cannot save it.
+static void AddKey(HKEY root, const char* path, const std::string& label, Entries& entries, int depth) {
+    HKEY key;
+    if (Skipped(label) || RegOpenKeyExA(root, *path ? path : NULL, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return;
-    for (const auto& child : subkeys)
-        AddKey(root, path.empty() ? child : path + "\\" + child, label + "\\" + child, entries, depth - 1);
+    AddOpenKey(key, label, entries, depth);
+    RegCloseKey(key);
 }
 
 void AddFolder(const std::string& folder, const std::string& ownFolder, Entries& entries,
@@ -82,12 +88,144 @@ void AddFolder(const std::string& folder, const std::string& ownFolder, Entries&
     }
 }
 
+// Saving a branch needs the backup privilege, which the test process has but not enabled.
+static bool BackupPrivilegeEnabled() {
+    static int enabled = -1;
+    if (enabled < 0) {
+        enabled = 0;
+        HANDLE token;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token)) {
+            TOKEN_PRIVILEGES privileges = {};
+            privileges.PrivilegeCount = 1;
+            privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+            if (LookupPrivilegeValueA(NULL, "SeBackupPrivilege", &privileges.Privileges[0].Luid) &&
+                AdjustTokenPrivileges(token, FALSE, &privileges, 0, NULL, NULL) && GetLastError() == ERROR_SUCCESS)
+                enabled = 1;
+            CloseHandle(token);
+        }
+    }
+    return enabled == 1;
+}
+
+// The branch as the registry server writes it to a file, or "" when it cannot.
+static std::string SavedBranch(HKEY root, const char* path) {
+    char folder[MAX_PATH], file[MAX_PATH];
+    if (!BackupPrivilegeEnabled() || !GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "snp", 0, file))
+        return "";
+    DeleteFileA(file);  // the save makes the file itself
+    std::string text;
+    HKEY key;
+    if (RegOpenKeyExA(root, *path ? path : NULL, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        if (RegSaveKeyA(key, file, NULL) == ERROR_SUCCESS)
+            text = testing_support::ReadFileBytes(file);
+        RegCloseKey(key);
+    }
+    DeleteFileA(file);
+    return text;
+}
+
+// One name of the saved text, from just after its opening character up to the unescaped end
+// character: the server writes "\\", "\"", "\]", C escapes, octal and "\x" with up to four
+// hex digits.
+static std::wstring SavedName(const std::string& text, size_t& at, char end) {
+    std::wstring name;
+    while (at < text.size() && text[at] != end) {
+        char c = text[at++];
+        if (c != '\\' || at >= text.size()) {
+            name += static_cast<wchar_t>(static_cast<unsigned char>(c));
+            continue;
+        }
+        c = text[at++];
+        const char* escapes = "a\007b\010t\011n\012v\013f\014r\015e\033";
+        const char* escape = strchr(escapes, c);
+        if (c == 'x' || (c >= '0' && c <= '7')) {
+            int base = c == 'x' ? 16 : 8, digits = c == 'x' ? 4 : 3, code = c == 'x' ? 0 : c - '0';
+            for (int i = c == 'x' ? 0 : 1; i < digits && at < text.size(); ++i) {
+                char d = text[at];
+                int value = d >= '0' && d <= '9' ? d - '0' : d >= 'a' && d <= 'f' ? d - 'a' + 10
+                                                           : d >= 'A' && d <= 'F' ? d - 'A' + 10 : 99;
+                if (value >= base)
+                    break;
+                code = code * base + value;
+                ++at;
+            }
+            name += static_cast<wchar_t>(code);
+        } else if (c && escape && (escape - escapes) % 2 == 0) {
+            name += static_cast<wchar_t>(escape[1]);
+        } else {
+            name += static_cast<wchar_t>(static_cast<unsigned char>(c));
+        }
+    }
+    ++at;
+    return name;
+}
+
+// A name as the ANSI registry calls give it.
+static std::string AnsiName(const std::wstring& name) {
+    int size = WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), NULL, 0, NULL, NULL);
+    std::string ansi(size, '\0');
+    WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), &ansi[0], size, NULL, NULL);
+    return ansi;
+}
+
+// What AddKey reads, from one saved copy of the branch instead of calls for every key and
+// value: a full snapshot takes a tenth of a second instead of three and a half.
+static bool AddSavedKey(HKEY root, const char* path, const std::string& label, Entries& entries, int depth) {
+    std::string text = SavedBranch(root, path);
+    if (text.empty())
+        return false;
+    entries[label + "\\"] = "";
+    std::string key;  // the current key's label, "" while it is skipped
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t lineEnd = text.find('\n', at);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        // A value's data goes on over lines that end in a backslash.
+        while (lineEnd > at && text[lineEnd - 1] == '\\' && lineEnd < text.size()) {
+            size_t next = text.find('\n', lineEnd + 1);
+            lineEnd = next == std::string::npos ? text.size() : next;
+        }
+        char first = text[at];
+        if (first == '[') {
+            ++at;
+            // The path below the branch, its names split before they become ANSI text, whose
+            // double-byte characters may hold a backslash byte. "[]" is the branch itself.
+            std::wstring path = SavedName(text, at, ']');
+            key = label;
+            for (size_t start = 0, level = 1; !key.empty() && !path.empty() && start <= path.size(); ++level) {
+                size_t slash = path.find(L'\\', start);
+                if (slash == std::wstring::npos)
+                    slash = path.size();
+                key += "\\" + AnsiName(path.substr(start, slash - start));
+                start = slash + 1;
+                if (Skipped(key) || level > static_cast<size_t>(depth))
+                    key.clear();
+                else
+                    entries[key + "\\"] = "";
+            }
+        } else if (!key.empty() && (first == '"' || first == '@')) {
+            ++at;
+            std::string name = first == '@' ? "" : AnsiName(SavedName(text, at, '"'));
+            if (at < lineEnd && text[at] == '=')
+                entries[key + "\\|" + name] = text.substr(at + 1, lineEnd - at - 1);
+        }
+        at = lineEnd + 1;
+    }
+    return true;
+}
+
+void AddBranch(HKEY root, const char* path, const std::string& label, Entries& entries, int depth) {
+    if (!AddSavedKey(root, path, label, entries, depth))
+        AddKey(root, path, label, entries, depth);
+}
+
 Entries Take(const std::string& ownFolder) {
     Entries entries;
-    AddKey(HKEY_LOCAL_MACHINE, "Software", "HKLM\\Software", entries);
-    AddKey(HKEY_CURRENT_USER, "Software", "HKCU\\Software", entries);
-    AddKey(HKEY_CLASSES_ROOT, "", "HKCR", entries);
-    AddKey(HKEY_USERS, "", "HKU", entries);
+    AddBranch(HKEY_LOCAL_MACHINE, "Software", "HKLM\\Software", entries);
+    AddBranch(HKEY_CURRENT_USER, "Software", "HKCU\\Software", entries);
+    AddBranch(HKEY_CLASSES_ROOT, "", "HKCR", entries);
+    AddBranch(HKEY_USERS, "", "HKU", entries);
     AddFolder("C:\\", ownFolder, entries);
     return entries;
 }

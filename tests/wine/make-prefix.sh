@@ -7,12 +7,21 @@ prefix=$1
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
 WINESERVER=/usr/lib/wine/wineserver
+wine() { /usr/lib/wine/wine64 "$@" </dev/null >/dev/null 2>&1; }
 
 WINEPREFIX="$prefix" $WINESERVER -k 2>/dev/null || true
 rm -rf "$prefix"
 mkdir -p "$prefix" "$HOME"
-/usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
-$WINESERVER -w
+# A persistent server from the start: the first program makes the prefix (Wine runs its own
+# wineboot for a new prefix and waits for it), and every later program starts fast.
+$WINESERVER -p </dev/null >/dev/null 2>&1
+# Windows has this key; a new prefix does not. Windows shares it between the 64- and 32-bit
+# views, Wine 10 does not: a 32-bit program sees the one under WOW6432Node.
+wine reg add 'HKLM\Software\RegisteredApplications' /f
+wine reg add 'HKLM\Software\RegisteredApplications' /reg:32 /f
+# Xvfb has no window manager: without this, every window that hides makes Wine's X11 driver
+# wait about 2 s for a withdrawal that never comes.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 
 # The user folders link to $HOME in a new prefix; make them real folders inside the prefix.
 for dir in "$prefix"/drive_c/users/*/; do
@@ -23,14 +32,4 @@ for dir in "$prefix"/drive_c/users/*/; do
         fi
     done
 done
-# Windows has this key; a new prefix does not. Windows shares it between the 64- and 32-bit
-# views, Wine 10 does not: a 32-bit program sees the one under WOW6432Node.
-/usr/lib/wine/wine64 reg add 'HKLM\Software\RegisteredApplications' /f >/dev/null 2>&1
-/usr/lib/wine/wine64 reg add 'HKLM\Software\RegisteredApplications' /reg:32 /f >/dev/null 2>&1
-# Xvfb has no window manager: without this, every window that hides makes Wine's X11 driver
-# wait about 2 s for a withdrawal that never comes.
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-$WINESERVER -w
-# A persistent server makes every later program start fast.
-$WINESERVER -p </dev/null >/dev/null 2>&1
 echo "prefix ready: $prefix (LANG=${LANG:-})"
