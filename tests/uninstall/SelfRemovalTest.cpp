@@ -1,7 +1,9 @@
 // The self-removal: the program moved aside, the removal batch's exact text, and the batch
 // really run by Wine's command interpreter.
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <vector>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
@@ -80,50 +82,65 @@ HANDLE RunBatchQuietly(const std::string& batch) {
 
 // Where the program cannot be renamed while it runs, the batch renames it once the ending
 // process lets go; where the program moved itself aside first, a setup program installed at
-// its old path meanwhile stays.
+// its old path meanwhile stays. The cases run side by side, so that they share one wait.
 TEST(RemovalBatchTest, RemovesTheProgramOnceFreeThenTheEmptyFolderThenItself) {
     struct Case { const char* folder; bool leftover; bool movedAside; } cases[] = {
         {"Mail App", false, false}, {"50% off %PATH%", false, false}, {"Mail App", true, false},
         {"Mail App", false, true},
     };
-    for (const auto& c : cases) {
+    struct Run {
         TempFolder dir{"batch"};
-        std::string folder = dir / c.folder;
-        std::string program = folder + "\\SETUP.EXE";
-        std::string aside = folder + "\\~DS1.tmp";
-        std::string batch = dir / "DelUS.bat";
-        MakeDirs(folder);
-        ASSERT_TRUE(CopyFileA(FixtureMainExe().c_str(), program.c_str(), FALSE));
+        std::string folder, program, aside, batch;
+        HANDLE holder = INVALID_HANDLE_VALUE, interpreter = NULL;
+    };
+    std::vector<std::unique_ptr<Run>> runs;
+    for (const auto& c : cases) {
+        runs.emplace_back(new Run);
+        Run& run = *runs.back();
+        run.folder = run.dir / c.folder;
+        run.program = run.folder + "\\SETUP.EXE";
+        run.aside = run.folder + "\\~DS1.tmp";
+        run.batch = run.dir / "DelUS.bat";
+        MakeDirs(run.folder);
+        ASSERT_TRUE(CopyFileA(FixtureMainExe().c_str(), run.program.c_str(), FALSE));
         if (c.leftover)
-            WriteFileBytes(folder + "\\user.dat", "mail");
+            WriteFileBytes(run.folder + "\\user.dat", "mail");
         if (c.movedAside) {
-            ASSERT_TRUE(MoveFileA(program.c_str(), aside.c_str()));
-            WriteFileBytes(program, "installed again");
+            ASSERT_TRUE(MoveFileA(run.program.c_str(), run.aside.c_str()));
+            WriteFileBytes(run.program, "installed again");
         }
-        ASSERT_TRUE(WriteRemovalBatch(program.c_str(), aside.c_str(), batch.c_str()));
+        ASSERT_TRUE(WriteRemovalBatch(run.program.c_str(), run.aside.c_str(), run.batch.c_str()));
 
         // The ending program still holds its file: the batch keeps trying.
-        std::string held = c.movedAside ? aside : program;
-        HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-        ASSERT_NE(INVALID_HANDLE_VALUE, holder);
-        HANDLE interpreter = RunBatchQuietly(batch);
-        ASSERT_NE(nullptr, interpreter);
-        EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(interpreter, 1500)) << c.folder;
-        EXPECT_TRUE(PathExists(held)) << c.folder;
-        EXPECT_TRUE(PathExists(batch)) << c.folder;
-        CloseHandle(holder);
+        std::string held = c.movedAside ? run.aside : run.program;
+        run.holder = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, run.holder);
+        run.interpreter = RunBatchQuietly(run.batch);
+        ASSERT_NE(nullptr, run.interpreter);
+    }
+    Sleep(1500);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = *runs[i];
+        EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(run.interpreter, 0)) << cases[i].folder;
+        EXPECT_TRUE(PathExists(cases[i].movedAside ? run.aside : run.program)) << cases[i].folder;
+        EXPECT_TRUE(PathExists(run.batch)) << cases[i].folder;
+        CloseHandle(run.holder);
+    }
 
-        EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(interpreter, 20000)) << c.folder;
-        CloseHandle(interpreter);
-        EXPECT_FALSE(PathExists(aside)) << c.folder;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        const Run& run = *runs[i];
+        EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(run.interpreter, 20000)) << c.folder;
+        CloseHandle(run.interpreter);
+        EXPECT_FALSE(PathExists(run.aside)) << c.folder;
         if (c.movedAside)
-            EXPECT_EQ("installed again", ReadFileBytes(program)) << c.folder;
+            EXPECT_EQ("installed again", ReadFileBytes(run.program)) << c.folder;
         else
-            EXPECT_FALSE(PathExists(program)) << c.folder;
+            EXPECT_FALSE(PathExists(run.program)) << c.folder;
         bool folderStays = c.leftover || c.movedAside;
-        EXPECT_EQ(folderStays, PathExists(folder)) << c.folder;
-        EXPECT_EQ(c.leftover, PathExists(folder + "\\user.dat")) << c.folder;
-        EXPECT_FALSE(PathExists(batch)) << c.folder;
+        EXPECT_EQ(folderStays, PathExists(run.folder)) << c.folder;
+        EXPECT_EQ(c.leftover, PathExists(run.folder + "\\user.dat")) << c.folder;
+        EXPECT_FALSE(PathExists(run.batch)) << c.folder;
     }
 }
 
