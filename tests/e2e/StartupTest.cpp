@@ -1,6 +1,9 @@
 // Start-up of the real program: modes, the uninstall confirmation and the folder proposal.
 #include <gtest/gtest.h>
 #include <shlobj.h>
+#include <memory>
+#include <string>
+#include <vector>
 #include "links/LinkTestSupport.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
@@ -103,28 +106,41 @@ TEST_F(StartupTest, NamesThatAreNotOnePlainNameAreABrokenPackage) {
         {std::string(256, 'a'), ""}, {"App", std::string(256, 'v')}, {std::string(fitting + 1, 'f'), "Pub"},
         {std::string(300, 't'), std::string(300, 'v')}, {std::string(40000, 'x'), std::string(40000, 'y')},
     };
-    for (const auto& c : cases) {
-        WriteFileBytes(app.settings, "[Settings]\nAppTitle=" + c.appTitle + "\nVender=" + c.vender +
-                                         "\nProduct=Broken\nClient=Mail\nUninstMessage=Bye\n");
-        std::string label = c.appTitle.substr(0, 40) + " / " + c.vender.substr(0, 40);
-        for (const char* arguments : {"s", "", "u"}) {
-            ASSERT_TRUE(process.Start(app.setupExe, arguments, app.folder));
+    // Each case in a folder of its own, so that the cases of one mode run side by side.
+    std::vector<FixtureApp> apps;
+    for (const auto& c : cases)
+        apps.push_back(MakeFixtureApp(dir / ("Broken" + std::to_string(apps.size())),
+                                      "[Settings]\nAppTitle=" + c.appTitle + "\nVender=" + c.vender +
+                                          "\nProduct=Broken\nClient=Mail\nUninstMessage=Bye\n",
+                                      {}));
+    auto label = [&](size_t i) { return cases[i].appTitle.substr(0, 40) + " / " + cases[i].vender.substr(0, 40); };
+    for (const char* arguments : {"s", "", "u"}) {
+        std::vector<std::unique_ptr<robot::Process>> runs;
+        for (const FixtureApp& broken : apps) {
+            runs.emplace_back(new robot::Process);
+            ASSERT_TRUE(runs.back()->Start(broken.setupExe, arguments, broken.folder));
+        }
+        // A window waits for its user, so one shown while another case is watched is still seen.
+        for (size_t i = 0; i < runs.size(); ++i) {
             bool sawWindow = true;
             DWORD code = 0;
-            ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code)) << label << " " << arguments;
-            EXPECT_FALSE(sawWindow) << label << " " << arguments << " " << process.FirstVisibleWindow();
-            EXPECT_EQ(4u, code) << label << " " << arguments;
-            EXPECT_TRUE(PathExists(app.setupExe)) << label;
-            EXPECT_TRUE(PathExists(app.settings)) << label;
+            ASSERT_TRUE(runs[i]->WatchUntilExit(&sawWindow, &code)) << label(i) << " " << arguments;
+            EXPECT_FALSE(sawWindow) << label(i) << " " << arguments << " " << runs[i]->FirstVisibleWindow();
+            EXPECT_EQ(4u, code) << label(i) << " " << arguments;
+            EXPECT_TRUE(PathExists(apps[i].setupExe)) << label(i);
+            EXPECT_TRUE(PathExists(apps[i].settings)) << label(i);
         }
-        EXPECT_EQ(std::vector<std::string>{}, ListFolder(programFiles + "Pub")) << label;
-        EXPECT_FALSE(PathExists("C:\\users\\Public\\Documents\\SETUP.EXE")) << label;
+    }
+    EXPECT_EQ(std::vector<std::string>{}, ListFolder(programFiles + "Pub"));
+    EXPECT_FALSE(PathExists("C:\\users\\Public\\Documents\\SETUP.EXE"));
+    for (size_t i = 0; i < apps.size(); ++i) {
+        const Case& c = cases[i];
         std::string entry = std::string(kUninstallKey) + "\\" + c.appTitle;
         if (c.appTitle.find('\\') == std::string::npos && c.appTitle.size() < 256) {
-            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry, ProgramUnderTestView())) << label;
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry, ProgramUnderTestView())) << label(i);
         }
-        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\Broken", ProgramUnderTestView())) << label;
     }
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\Broken", ProgramUnderTestView()));
     // A long name whose folder fits is installed.
     WriteFileBytes(app.settings, "[Settings]\nAppTitle=" + std::string(200, 'f') + "\nVender=Pub\n");
     ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
