@@ -103,8 +103,8 @@ TEST_F(LeftoverFilesTest, RunningApplicationGoesAtTheNextStart) {
     SilentInstall(app);
     robot::Process mail;
     ASSERT_TRUE(mail.Start(target + "Mail.exe", "stay", target));
-    ASSERT_TRUE(robot::WaitFor([&] { return PathExists(target + "started.txt"); }));
-    DeleteFileA((target + "started.txt").c_str());
+    // The program writes its mark with no sharing: it can go once the program has closed it.
+    ASSERT_TRUE(robot::WaitFor([&] { return DeleteFileA((target + "started.txt").c_str()) != 0; }));
     Uninstall();
     // The running program could not go now; everything else did.
     EXPECT_TRUE(PathExists(target + "Mail.exe"));
