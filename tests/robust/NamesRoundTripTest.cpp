@@ -113,7 +113,7 @@ protected:
                        ProgramUnderTestView());
 
         robot::Process install;
-        ASSERT_TRUE(install.Start(app.setupExe, "s", app.folder));
+        ASSERT_TRUE(install.Start(app.setupExe, "s", app.folder)) << "error " << GetLastError();
         DWORD code = 0;
         ASSERT_TRUE(robot::RunToEnd(install, &code)) << "the install did not end";
         EXPECT_LT(code, 0xC0000000u) << "the install crashed: " << std::hex << code;
