@@ -54,8 +54,14 @@ TEST(DriveLabel, FillListsDrivesInLetterOrderAndSelectsTheCurrentOne) {
 
 class DriveChoice : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(process.Start(app.setupExe, "", app.folder));
+    // Starts the program under the given name with its settings file and opens the chooser.
+    void OpenChooser(const std::string& name) {
+        std::string program = app.folder + name + ".EXE";
+        if (program != app.setupExe) {
+            ASSERT_TRUE(CopyFileA(app.setupExe.c_str(), program.c_str(), FALSE));
+            ASSERT_TRUE(CopyFileA(app.settings.c_str(), (app.folder + name + ".INF").c_str(), FALSE));
+        }
+        ASSERT_TRUE(process.Start(program, "", app.folder));
         setup = process.WaitForDialog(SetupCaption());
         ASSERT_NE(nullptr, setup);
         robot::Press(setup, kBrowse);
@@ -63,6 +69,8 @@ protected:
         ASSERT_NE(nullptr, dialog);
     }
     void TearDown() override {
+        if (!process.Running())
+            return;
         if (dialog)
             robot::Press(dialog, IDCANCEL);
         robot::WaitUntilGone(dialog);
@@ -86,6 +94,7 @@ protected:
 };
 
 TEST_F(DriveChoice, ChosenDriveIsRelabelledAndAFailedOneFallsBack) {
+    OpenChooser("SETUP");
     EXPECT_EQ(kFilled, DriveItems(dialog));
     EXPECT_EQ(1, DriveSelection(dialog));
     // Make C:'s directory a remembered one first.
@@ -134,7 +143,9 @@ HWND DroppedList(DWORD pid) {
     return found;
 }
 
+// The program runs as DRAWN.EXE, the one name whose windows drives.sh has Wine manage.
 TEST_F(DriveChoice, EachDriveTypeHasItsPicture) {
+    OpenChooser("DRAWN");
     Image strip = LoadStrip("drives.bmp");
     ASSERT_EQ(80, strip.width);
     HWND combo = robot::Control(dialog, kDriveList);
@@ -164,6 +175,9 @@ TEST_F(DriveChoice, EachDriveTypeHasItsPicture) {
         EXPECT_EQ(i == 1, RowsShow(shown, row, height, highlight)) << i;
     }
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    // A managed window that hides waits seconds for a window manager; the pictures are all
+    // this test is about.
+    process.Kill();
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ base=$WINEPREFIX/chooser-drives
 devices=$WINEPREFIX/dosdevices
 key='HKLM\Software\Wine\Drives'
 # The picture test reads the dropped drive list off the screen. Without a window manager
-# Wine lets the dialog under it paint over the list, so setup.exe keeps a managed window
-# for this test alone (the prefix turns management off to spare the wait when windows hide).
-managed='HKCU\Software\Wine\AppDefaults\setup.exe\X11 Driver'
+# Wine lets the dialog under it paint over the list, so the program keeps a managed window
+# when it runs as drawn.exe, as that test alone runs it (the prefix turns management off to
+# spare the wait when windows hide).
+managed='HKCU\Software\Wine\AppDefaults\drawn.exe\X11 Driver'
 
 restart() {
     # The server reads drive types once; the persistent server keeps later starts fast.
