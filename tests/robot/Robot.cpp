@@ -1,4 +1,5 @@
 #include "robot/Robot.h"
+#include <stdio.h>
 #include <algorithm>
 
 namespace robot {
@@ -27,8 +28,13 @@ bool Process::Launch(const char* applicationName, std::string commandLine, const
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     commandLine.push_back('\0');
-    return CreateProcessA(applicationName, &commandLine[0], NULL, NULL, FALSE, 0, NULL,
-                          workDir.empty() ? NULL : workDir.c_str(), &startup, &m_info) != 0;
+    if (CreateProcessA(applicationName, &commandLine[0], NULL, NULL, FALSE, 0, NULL,
+                       workDir.empty() ? NULL : workDir.c_str(), &startup, &m_info))
+        return true;
+    DWORD error = GetLastError();
+    fprintf(stderr, "CreateProcess failed with error %lu: %s\n", error, commandLine.c_str());
+    SetLastError(error);
+    return false;
 }
 
 bool Process::Running() const {

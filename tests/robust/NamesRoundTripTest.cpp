@@ -121,7 +121,7 @@ protected:
         UseTheApplication(names);
 
         robot::Process uninstall;
-        ASSERT_TRUE(uninstall.Start(target + "SETUP.EXE", "u", target));
+        ASSERT_TRUE(uninstall.Start(target + "SETUP.EXE", "u", target)) << "error " << GetLastError();
         ASSERT_TRUE(robot::RunToEnd(uninstall, &code)) << "the uninstall did not end";
         EXPECT_EQ(0u, code) << "the uninstall crashed or stopped: " << std::hex << code;
 
