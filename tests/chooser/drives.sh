@@ -10,12 +10,12 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 base=$WINEPREFIX/chooser-drives
 devices=$WINEPREFIX/dosdevices
-key='HKLM\Software\Wine\Drives'
+key='HKEY_LOCAL_MACHINE\Software\Wine\Drives'
 # The picture test reads the dropped drive list off the screen. Without a window manager
 # Wine lets the dialog under it paint over the list, so the program keeps a managed window
 # when it runs as drawn.exe, as that test alone runs it (the prefix turns management off to
 # spare the wait when windows hide).
-managed='HKCU\Software\Wine\AppDefaults\drawn.exe\X11 Driver'
+managed='HKEY_CURRENT_USER\Software\Wine\AppDefaults\drawn.exe\X11 Driver'
 
 restart() {
     # The server reads drive types once; the persistent server keeps later starts fast.
@@ -24,30 +24,44 @@ restart() {
     $WINESERVER -p </dev/null >/dev/null 2>&1
 }
 
+# One registry import for all values: every reg call is a Wine program start.
+import() {
+    $WINE reg import "$1" >/dev/null 2>&1
+    rm -f "$1"
+}
+
 case "${1:-}" in
 setup)
-    for entry in a:floppy:BOOT d:cdrom:MYCD n:network:DATA r:ramdisk:RAM; do
+    regfile=$WINEPREFIX/drive_c/chooser-drives.reg
+    printf 'REGEDIT4\r\n\r\n[%s]\r\n' "$key" >"$regfile"
+    for entry in a:floppy:BOOT d:cdrom:MYCD n:network:DATA r:ramdisk:RAM m:floppy:; do
         drive=${entry%%:*}
         rest=${entry#*:}
         type=${rest%%:*}
         label=${rest#*:}
-        mkdir -p "$base/$drive"
-        printf '%s\n' "$label" >"$base/$drive/.windows-label"
-        ln -sfn "$base/$drive" "$devices/$drive:"
-        $WINE reg add "$key" /v "$drive:" /d "$type" /f >/dev/null 2>&1
+        if [ -n "$label" ]; then
+            mkdir -p "$base/$drive"
+            printf '%s\n' "$label" >"$base/$drive/.windows-label"
+            ln -sfn "$base/$drive" "$devices/$drive:"
+        else
+            ln -sfn "$base/missing" "$devices/$drive:"
+        fi
+        printf '"%s:"="%s"\r\n' "$drive" "$type" >>"$regfile"
     done
-    ln -sfn "$base/missing" "$devices/m:"
-    $WINE reg add "$key" /v "m:" /d floppy /f >/dev/null 2>&1
-    $WINE reg add "$managed" /v Managed /d Y /f >/dev/null 2>&1
+    printf '\r\n[%s]\r\n"Managed"="Y"\r\n' "$managed" >>"$regfile"
+    import "$regfile"
     restart
     ;;
 clean)
+    regfile=$WINEPREFIX/drive_c/chooser-drives.reg
+    printf 'REGEDIT4\r\n\r\n[%s]\r\n' "$key" >"$regfile"
     for drive in a d n m r; do
         rm -f "$devices/$drive:"
-        $WINE reg delete "$key" /v "$drive:" /f >/dev/null 2>&1
+        printf '"%s:"=-\r\n' "$drive" >>"$regfile"
     done
+    printf '\r\n[-%s]\r\n' "$managed" >>"$regfile"
+    import "$regfile"
     rm -rf "$base"
-    $WINE reg delete "$managed" /f >/dev/null 2>&1
     restart
     ;;
 *)
