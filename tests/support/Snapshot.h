@@ -14,8 +14,9 @@ namespace snapshot {
 using Entries = std::map<std::string, std::string>;
 
 // The key root\path as label, with its values and, depth levels deep, the keys below it
-// (without the keys Take leaves out). Read from a copy the registry saves in one go where it can, which leaves
-// out volatile keys and does not follow symbolic links; the program writes neither.
+// (without the keys Take leaves out). Read from a copy the registry saves in one go where it
+// can, which leaves out volatile keys and does not follow symbolic links; the program writes
+// neither.
 void AddBranch(HKEY root, const char* path, const std::string& label, Entries& entries, int depth = 64);
 // The files and folders below folder (which ends with a backslash); of C:\tests\ only
 // ownFolder, and nothing below the folders in skip.
