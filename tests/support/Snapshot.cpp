@@ -175,7 +175,8 @@ static bool AddSavedKey(HKEY root, const char* path, const std::string& label, E
     if (text.empty())
         return false;
     entries[label + "\\"] = "";
-    std::string key;  // the current key's label, "" while it is skipped
+    std::string key;         // the current key's label, "" while its values are not read
+    std::string lastDeeper;  // the saved names of the last key cut at depth
     size_t at = 0;
     while (at < text.size()) {
         size_t lineEnd = text.find('\n', at);
@@ -188,22 +189,43 @@ static bool AddSavedKey(HKEY root, const char* path, const std::string& label, E
         }
         char first = text[at];
         if (first == '[') {
-            ++at;
+            // Of a key deeper than depth only its first depth names count, and its values
+            // do not: the keys below one such name come one after another and are passed
+            // over at the cost of a scan.
+            size_t end = ++at;
+            int level = 1;
+            bool deeper = depth < 1 && text[end] != ']';
+            while (end < lineEnd && text[end] != ']' && !deeper) {
+                bool separator = text[end] == '\\' && end + 1 < lineEnd && text[end + 1] == '\\';
+                deeper = separator && ++level > depth;
+                if (!deeper)
+                    end += text[end] == '\\' ? 2 : 1;
+            }
+            std::string names = text.substr(at, end - at);
+            key.clear();
+            if (deeper && names == lastDeeper) {
+                at = lineEnd + 1;
+                continue;
+            }
+            lastDeeper = deeper ? names : "";
             // The path below the branch, its names split before they become ANSI text, whose
             // double-byte characters may hold a backslash byte. "[]" is the branch itself.
-            std::wstring path = SavedName(text, at, ']');
+            size_t from = 0;
+            std::wstring path = SavedName(names, from, ']');
             key = label;
-            for (size_t start = 0, level = 1; !key.empty() && !path.empty() && start <= path.size(); ++level) {
+            for (size_t start = 0; !key.empty() && !path.empty() && start <= path.size();) {
                 size_t slash = path.find(L'\\', start);
                 if (slash == std::wstring::npos)
                     slash = path.size();
                 key += "\\" + AnsiName(path.substr(start, slash - start));
                 start = slash + 1;
-                if (Skipped(key) || level > static_cast<size_t>(depth))
+                if (Skipped(key))
                     key.clear();
                 else
                     entries[key + "\\"] = "";
             }
+            if (deeper)
+                key.clear();
         } else if (!key.empty() && (first == '"' || first == '@')) {
             ++at;
             std::string name = first == '@' ? "" : AnsiName(SavedName(text, at, '"'));

@@ -64,10 +64,21 @@ TEST_F(SnapshotTest, NamesComeBackAsTheRegistryCallsNameThem) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, labels);
 
-    snapshot::Entries shallow = Take(1);
-    EXPECT_TRUE(shallow.count("B\\Deep\\"));
-    EXPECT_FALSE(shallow.count("B\\Deep\\One\\"));
-    EXPECT_FALSE(shallow.count("B\\" + dbcs + "\\W\\"));
+    struct Level { int depth; std::vector<std::string> labels; } levels[] = {
+        {0, {"B\\", "B\\|", "B\\|binary", "B\\|quote\"back\\slash]"}},
+        {1, {"B\\", "B\\|", "B\\|binary", "B\\|quote\"back\\slash]", "B\\" + dbcs + "\\", "B\\[x]\"q\" =\\",
+             "B\\[x]\"q\" =\\|", "B\\" + a + "\\", "B\\Deep\\"}},
+        {2, {"B\\", "B\\|", "B\\|binary", "B\\|quote\"back\\slash]", "B\\" + dbcs + "\\", "B\\" + dbcs + "\\W\\",
+             "B\\" + dbcs + "\\W\\|" + dbcs, "B\\[x]\"q\" =\\", "B\\[x]\"q\" =\\|", "B\\" + a + "\\",
+             "B\\" + a + "\\" + b + "\\", "B\\" + a + "\\" + b + "\\|value", "B\\Deep\\", "B\\Deep\\One\\"}},
+    };
+    for (auto& level : levels) {
+        std::vector<std::string> shallow;
+        for (const auto& entry : Take(level.depth))
+            shallow.push_back(entry.first);
+        std::sort(level.labels.begin(), level.labels.end());
+        EXPECT_EQ(level.labels, shallow) << level.depth;
+    }
 }
 
 TEST_F(SnapshotTest, EveryChangeShows) {
