@@ -9,7 +9,8 @@ start=$(date +%s)
 "$root/scripts/build.sh" --with-tests
 built=$(date +%s)
 status=0
-(cd "$root/build/test" && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure "$@") || status=$?
+# The English and Japanese passes run side by side, each in its own prefix on its own display.
+(cd "$root/build/test" && xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure "$@") || status=$?
 echo "x86_64 times (s): build $((built - start)), ctest $(($(date +%s) - built))"
 "$root/scripts/lab-test.sh" "$@" || status=$?
 exit $status

@@ -6,7 +6,7 @@
 set -u
 : "${WINEPREFIX:?}"
 export WINEDEBUG=-all
-WINE=/usr/lib/wine/wine64
+WINE="$(dirname "$0")/../wine/wine-run.sh"
 WINESERVER=/usr/lib/wine/wineserver
 base=$WINEPREFIX/chooser-drives
 devices=$WINEPREFIX/dosdevices

@@ -7,6 +7,7 @@
 #include "links/LinkTestSupport.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "uninstall/PendingRenames.h"
 #include "util/RegistryPaths.h"
 
 using namespace testing_support;
@@ -54,6 +55,7 @@ TEST_F(StartupTest, ArgumentsThatAreNotAModeOpenTheInteractiveDialog) {
 }
 
 TEST_F(StartupTest, UninstallModeAsksFirstAndCancelChangesNothing) {
+    PendingRenames pending;  // other tests in this prefix may have scheduled their own
     for (const char* arguments : {"u", "U"}) {
         ASSERT_TRUE(process.Start(app.setupExe, arguments, app.folder));
         HWND box = process.WaitForMessageBox();
@@ -70,9 +72,7 @@ TEST_F(StartupTest, UninstallModeAsksFirstAndCancelChangesNothing) {
         EXPECT_EQ(1u, code);
         EXPECT_TRUE(PathExists(app.setupExe));
         EXPECT_TRUE(PathExists(app.settings));
-        EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE,
-                                  "SYSTEM\\CurrentControlSet\\Control\\Session Manager", "PendingFileRenameOperations")
-                         .bytes.find("SETUP.EXE") != std::string::npos);
+        EXPECT_EQ(std::vector<std::string>{}, pending.AddedDeletionsIn(app.folder));
     }
 }
 

@@ -8,7 +8,7 @@ sign=$2
 release_exe=$3
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
-wine=/usr/lib/wine/wine64
+wine="$(cd "$(dirname "$0")/../wine" && pwd)/wine-run.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"

@@ -10,8 +10,21 @@ WINESERVER=/usr/lib/wine/wineserver
 wine() { /usr/lib/wine/wine64 "$@" </dev/null >/dev/null 2>&1; }
 
 WINEPREFIX="$prefix" $WINESERVER -k 2>/dev/null || true
+"$(dirname "$0")/stop-display.sh" "$prefix"
 rm -rf "$prefix"
 mkdir -p "$prefix" "$HOME"
+
+# A virtual display of the pass's own (wine-run.sh uses it), so that two passes can run side
+# by side: on one display their windows got in each other's way.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$prefix.display" </dev/null >/dev/null 2>&1 &
+echo $! >"$prefix.xvfb"
+tries=0
+while [ ! -s "$prefix.display" ] && [ $tries -lt 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+[ -s "$prefix.display" ] || { echo "no virtual display for $prefix" >&2; exit 1; }
+export DISPLAY=":$(cat "$prefix.display")"
 # A persistent server from the start: the first program makes the prefix (Wine runs its own
 # wineboot for a new prefix and waits for it), and every later program starts fast.
 $WINESERVER -p </dev/null >/dev/null 2>&1
@@ -32,4 +45,4 @@ for dir in "$prefix"/drive_c/users/*/; do
         fi
     done
 done
-echo "prefix ready: $prefix (LANG=${LANG:-})"
+echo "prefix ready: $prefix (LANG=${LANG:-}, DISPLAY=:$(cat "$prefix.display"))"
