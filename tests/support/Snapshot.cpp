@@ -1,4 +1,5 @@
 #include "support/Snapshot.h"
+#include <gtest/gtest.h>
 #include "support/TestSupport.h"
 #include <string.h>
 
@@ -14,48 +15,6 @@ static bool EndsWithNoCase(const std::string& text, const char* end) {
 static bool Skipped(const std::string& label) {
     return EndsWithNoCase(label, "\\Perflib") || lstrcmpiA(label.c_str(), "HKLM\\Software\\Classes") == 0 ||
            EndsWithNoCase(label, "\\Software\\Wine");
-}
-
-// The open key as label, its values and everything below it, each subkey opened below its
-// parent: under Wine the ANSI calls refuse a whole path of MAX_PATH characters or more.
-static void AddOpenKey(HKEY key, const std::string& label, Entries& entries, int depth) {
-    entries[label + "\\"] = "";
-    DWORD maxName = 0, maxValueName = 0, maxData = 0;
-    RegQueryInfoKeyA(key, NULL, NULL, NULL, NULL, &maxName, NULL, NULL, &maxValueName, &maxData, NULL, NULL);
-    std::string name(maxValueName + 2, '\0');
-    std::string data(maxData + 2, '\0');
-    for (DWORD index = 0;; ++index) {
-        DWORD nameSize = static_cast<DWORD>(name.size()), dataSize = static_cast<DWORD>(data.size()), type = 0;
-        LONG result = RegEnumValueA(key, index, &name[0], &nameSize, NULL, &type, reinterpret_cast<BYTE*>(&data[0]),
-                                    &dataSize);
-        if (result == ERROR_NO_MORE_ITEMS)
-            break;
-        if (result == ERROR_SUCCESS)
-            entries[label + "\\|" + name.substr(0, nameSize)] = std::to_string(type) + ":" + data.substr(0, dataSize);
-    }
-    std::string subkey(maxName + 2, '\0');
-    for (DWORD index = 0; depth > 0; ++index) {
-        DWORD size = static_cast<DWORD>(subkey.size());
-        LONG result = RegEnumKeyExA(key, index, &subkey[0], &size, NULL, NULL, NULL, NULL);
-        if (result == ERROR_NO_MORE_ITEMS)
-            break;
-        std::string childLabel = label + "\\" + subkey.substr(0, size);
-        HKEY child;
-        if (result == ERROR_SUCCESS && !Skipped(childLabel) &&
-            RegOpenKeyExA(key, subkey.c_str(), 0, KEY_READ, &child) == ERROR_SUCCESS) {
-            AddOpenKey(child, childLabel, entries, depth - 1);
-            RegCloseKey(child);
-        }
-    }
-}
-
-// The branch read key by key, for a system that cannot save it.
-static void AddKey(HKEY root, const char* path, const std::string& label, Entries& entries, int depth) {
-    HKEY key;
-    if (Skipped(label) || RegOpenKeyExA(root, *path ? path : NULL, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return;
-    AddOpenKey(key, label, entries, depth);
-    RegCloseKey(key);
 }
 
 void AddFolder(const std::string& folder, const std::string& ownFolder, Entries& entries,
@@ -107,19 +66,15 @@ static bool BackupPrivilegeEnabled() {
     return enabled == 1;
 }
 
-// The branch as the registry server writes it to a file, or "" when it cannot.
-static std::string SavedBranch(HKEY root, const char* path) {
+// The open key's branch as the registry server writes it to a file, or "" when it cannot.
+static std::string SavedBranch(HKEY key) {
     char folder[MAX_PATH], file[MAX_PATH];
     if (!BackupPrivilegeEnabled() || !GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "snp", 0, file))
         return "";
     DeleteFileA(file);  // the save makes the file itself
     std::string text;
-    HKEY key;
-    if (RegOpenKeyExA(root, *path ? path : NULL, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        if (RegSaveKeyA(key, file, NULL) == ERROR_SUCCESS)
-            text = testing_support::ReadFileBytes(file);
-        RegCloseKey(key);
-    }
+    if (RegSaveKeyA(key, file, NULL) == ERROR_SUCCESS)
+        text = testing_support::ReadFileBytes(file);
     DeleteFileA(file);
     return text;
 }
@@ -168,12 +123,19 @@ static std::string AnsiName(const std::wstring& name) {
     return ansi;
 }
 
-// What AddKey reads, from one saved copy of the branch instead of calls for every key and
-// value: a full snapshot takes a tenth of a second instead of three and a half.
-static bool AddSavedKey(HKEY root, const char* path, const std::string& label, Entries& entries, int depth) {
-    std::string text = SavedBranch(root, path);
-    if (text.empty())
-        return false;
+// One saved copy of the branch instead of calls for every key and value: a full snapshot
+// takes a tenth of a second instead of three and a half. A key that does not exist adds
+// nothing.
+void AddBranch(HKEY root, const char* path, const std::string& label, Entries& entries, int depth) {
+    HKEY branch;
+    if (Skipped(label) || RegOpenKeyExA(root, *path ? path : NULL, 0, KEY_READ, &branch) != ERROR_SUCCESS)
+        return;
+    std::string text = SavedBranch(branch);
+    RegCloseKey(branch);
+    if (text.empty()) {
+        ADD_FAILURE() << "the registry could not save " << label << " for a snapshot";
+        return;
+    }
     entries[label + "\\"] = "";
     std::string key;         // the current key's label, "" while its values are not read
     std::string lastDeeper;  // the saved names of the last key cut at depth
@@ -234,12 +196,6 @@ static bool AddSavedKey(HKEY root, const char* path, const std::string& label, E
         }
         at = lineEnd + 1;
     }
-    return true;
-}
-
-void AddBranch(HKEY root, const char* path, const std::string& label, Entries& entries, int depth) {
-    if (!AddSavedKey(root, path, label, entries, depth))
-        AddKey(root, path, label, entries, depth);
 }
 
 Entries Take(const std::string& ownFolder) {

@@ -9,14 +9,13 @@ namespace snapshot {
 
 // Keys end with a backslash ("HKLM\Software\X\"), values are the key, '|' and the name,
 // files and folders are their paths (folders with a trailing backslash). The text is the
-// value's type and data (as the registry writes them to a file, or as type and bytes when
-// read value by value), or a file's size.
+// value's type and data as the registry writes them to a file, or a file's size.
 using Entries = std::map<std::string, std::string>;
 
 // The key root\path as label, with its values and, depth levels deep, the keys below it
-// (without the keys Take leaves out). Read from a copy the registry saves in one go where it
-// can, which leaves out volatile keys and does not follow symbolic links; the program writes
-// neither.
+// (without the keys Take leaves out). Read from a copy the registry saves in one go, which
+// leaves out volatile keys and does not follow symbolic links; the program writes neither.
+// A copy that cannot be made fails the test.
 void AddBranch(HKEY root, const char* path, const std::string& label, Entries& entries, int depth = 64);
 // The files and folders below folder (which ends with a backslash); of C:\tests\ only
 // ownFolder, and nothing below the folders in skip.
