@@ -4,6 +4,9 @@ enum SetupExitCode {
     kExitFinished = 0,       // the install or uninstall ran to its end
     kExitNothingDone = 1,    // the user cancelled: nothing was changed
     kExitFolderFailed = 2,   // the target folder could not be created
-    kExitCopyFailed = 3,     // the install finished, but one or more files were not copied
+    kExitCopyFailed = 3,     // files or shortcuts could not be placed; without the setup program nothing stays
     kExitBrokenPackage = 4,  // no settings file, or names it cannot use: nothing was changed; a retry fails again
+    // Everything is placed, but files that were in use take their new version at the next start
+    // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
+    kExitRestartNeeded = 3010,
 };

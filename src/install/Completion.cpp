@@ -2,10 +2,11 @@
 #include "../framework/AfxString.h"
 #include "../util/SafePath.h"
 
-void FinishInstall(const SetupContext& context, const char* targetFolder, InstallObserver& observer) {
+void FinishInstall(const SetupContext& context, const char* targetFolder, bool restartNeeded,
+                   InstallObserver& observer) {
     if (context.Silent)
         return;
-    observer.InstallCompleted();
+    observer.InstallCompleted(restartNeeded);
     CString readme = CString(targetFolder) + "Readme.txt";
     if (FitsMaxPath(readme))
         observer.Open(readme);

@@ -1,12 +1,30 @@
 #pragma once
 #include "../app/SetupContext.h"
+#include "../util/PendingReplacement.h"
 #include "InstallObserver.h"
+
+// What the copy did, for the steps after it: the report, the uninstall entry (which describes
+// the files as they will be after a restart), and the undoing of a run that could not place
+// the setup program.
+struct CopyOutcome {
+    CopyOutcome() : uninstallerPlaced(false) {}
+    CList<FileFailure> failures;    // files not placed, now or at the restart
+    PendingReplacements replaced;   // targets in use that take their new version at the restart
+    CList<CString> createdFiles;    // targets that did not exist before this run
+    CList<CString> createdFolders;  // folders this run made, outermost first
+    bool uninstallerPlaced;         // the setup program and its settings file are whole copies
+};
 
 // Copies the [Files] entries from ExeFolder into targetFolder (which ends with a backslash),
 // then the settings file (settingsPath) and the setup program beside them, reporting the
-// position after each. Returns the number of files that should have been copied and were not.
-int CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder,
-              InstallObserver& observer);
+// position after each. Targets in use are tried again while the observer asks for it, then
+// left to the next start of Windows.
+void CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+               CopyOutcome& outcome, InstallObserver& observer);
+
+// Removes what a run whose setup program could not be placed made: the files and folders it
+// created and the replacements it left waiting. Files that were there before stay.
+void UndoCopy(const CopyOutcome& outcome);
 
 // targetFolder + the source part of the first [Files] entry; empty without entries.
 CString MainProgramPath(const SetupContext& context, const char* targetFolder);

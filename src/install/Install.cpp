@@ -5,15 +5,25 @@
 #include "MailClient.h"
 #include "RegisterUninstall.h"
 #include "Shortcuts.h"
+#include "StepReporter.h"
 
 InstallResult InstallApplication(const SetupContext& context, const char* settingsPath, InstallRequest& request,
-                                 InstallObserver& observer) {
+                                 InstallObserver& screen) {
+    StepReporter observer(screen, context.Silent);
     request.targetFolder = EnsureTrailingBackslash(request.targetFolder);
     const CString& target = request.targetFolder;
-    if (!CreateDirectoryChain(target))
+    CopyOutcome copy;
+    if (!CreateDirectoryChain(target, &copy.createdFolders))
         return kInstallFolderFailed;
-    int failures = CopyFiles(context, settingsPath, target, observer);
-    RegisterUninstall(context, settingsPath, target, request.uninstallMessage);
+    CopyFiles(context, settingsPath, target, copy, observer);
+    if (!copy.uninstallerPlaced) {
+        // An entry whose command cannot run would stay in the list of programs for ever.
+        UndoCopy(copy);
+        observer.FilesInstalled();
+        observer.InstallFailed(copy.failures, true);
+        return kInstallUndone;
+    }
+    RegisterUninstall(context, settingsPath, target, request.uninstallMessage, &copy.replaced);
     observer.FilesInstalled();
 
     // COM is set up once for all the shortcuts of the run.
@@ -22,6 +32,12 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     CreateShortcuts(context, request.options, mainProgram, links, observer);
     RegisterMailClient(context, target, mainProgram);
     CreateStartMenuGroup(context, request.options, target, links, observer);
-    FinishInstall(context, target, observer);
-    return failures ? kInstallCopyFailed : kInstallFinished;
+    if (!copy.failures.IsEmpty()) {
+        observer.InstallFailed(copy.failures, false);
+        return kInstallIncomplete;
+    }
+    FinishInstall(context, target, !copy.replaced.IsEmpty(), observer);
+    if (observer.LinkFailures())
+        return kInstallIncomplete;
+    return copy.replaced.IsEmpty() ? kInstallFinished : kInstallRestartNeeded;
 }

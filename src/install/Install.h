@@ -13,9 +13,11 @@ struct InstallRequest {
 };
 
 enum InstallResult {
-    kInstallFinished,      // every step ran
-    kInstallFolderFailed,  // the target folder could not be created; nothing else was done
-    kInstallCopyFailed,    // every step ran, but one or more files were not copied
+    kInstallFinished,       // every file and shortcut is in place
+    kInstallFolderFailed,   // the target folder could not be created; nothing else was done
+    kInstallIncomplete,     // every step ran, but files or shortcuts could not be placed
+    kInstallUndone,         // the setup program could not be placed: the run took its files back
+    kInstallRestartNeeded,  // everything is placed, some files only at the next start of Windows
 };
 
 // Runs the whole install for context's application. settingsPath is the settings file that

@@ -1,20 +1,37 @@
 #pragma once
 #include <windows.h>
+#include "../framework/AfxList.h"
+#include "../framework/AfxString.h"
+
+// A file that the install could not place: its name as the settings file gives it (or the
+// setup program's and settings file's own names) and the system's error code.
+struct FileFailure {
+    CString name;
+    DWORD error;
+};
 
 // What the install steps report to whoever runs them, and what they ask to have shown or
 // opened: the steps never touch the screen themselves. The setup dialog shows and opens.
+// In a silent run the engine asks nothing and shows nothing: no one is there to answer.
 class InstallObserver {
 public:
     virtual void SetProgress(int position) = 0;
     // A program file (".exe") could not be copied; sourcePart as written in the settings file.
     virtual void ProgramCopyFailed(const char* sourcePart, DWORD error) = 0;
+    // Files whose targets are in use, one name per line: true to try them again (the user
+    // closed the application), false to have them replaced at the next start of Windows.
+    virtual bool RetryFilesInUse(const char* names) = 0;
     // The files are copied and the uninstall entry is written; the rest needs no window.
     virtual void FilesInstalled() = 0;
     // A stage of writing a shortcut failed: "SetPath failed!", "SetDescription failed!" or
-    // "Save failed!". Told in silent runs too.
+    // "Save failed!".
     virtual void LinkStageFailed(const char* message) = 0;
-    // The completion message of an interactive install.
-    virtual void InstallCompleted() = 0;
+    // The completion message of an interactive install; restartNeeded when files that were in
+    // use take their new version at the next start of Windows.
+    virtual void InstallCompleted(bool restartNeeded) = 0;
+    // Files that could not be placed. undone: the setup program or its settings file was among
+    // them, so the run took back the files and folders it had made and registered nothing.
+    virtual void InstallFailed(const CList<FileFailure>& failures, bool undone) = 0;
     // Opens a folder or a document with the shell's "open" verb (the target folder, the
     // group folder, the readme); whether it exists is not checked.
     virtual void Open(const char* path) = 0;

@@ -15,15 +15,21 @@ static ULONGLONG FileSize(const char* path) {
     return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, const char* targetFolder) {
-    ULONGLONG bytes = FileSize(CString(targetFolder) + PathFileName(settingsPath)) +
-                      FileSize(CString(targetFolder) + PathFileName(context.ExePath));
+// The file that will be at path once the replacements waiting for the restart are in.
+static CString Placed(const PendingReplacements* replaced, const char* path) {
+    return replaced && !replaced->IsEmpty() ? replaced->Placed(path) : CString(path);
+}
+
+DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+                      const PendingReplacements* replaced) {
+    ULONGLONG bytes = FileSize(Placed(replaced, CString(targetFolder) + PathFileName(settingsPath))) +
+                      FileSize(Placed(replaced, CString(targetFolder) + PathFileName(context.ExePath)));
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;
         SplitFileEntry(context.FileList.GetNext(pos), source, target);
         CString installed = InstalledPart(source, target);
         if (IsContainedRelativePath(source) && IsContainedRelativePath(installed))
-            bytes += FileSize(CString(targetFolder) + installed);
+            bytes += FileSize(Placed(replaced, CString(targetFolder) + installed));
     }
     return static_cast<DWORD>((bytes + 1023) / 1024);
 }
@@ -34,14 +40,15 @@ static void SetRegDword(HKEY key, const char* name, DWORD value) {
 
 // Deployment tools compare "DisplayVersion" to decide on upgrades. Taken from the main program
 // as installed; without a version resource an earlier install's values would mislead, so they go.
-static void SetVersionValues(HKEY entry, const SetupContext& context, const char* targetFolder) {
+static void SetVersionValues(HKEY entry, const SetupContext& context, const char* targetFolder,
+                             const PendingReplacements* replaced) {
     CString source, target;
     if (!context.FileList.IsEmpty())
         SplitFileEntry(context.FileList.GetHead(), source, target);
     CString installed = MainProgramInstalledPart(context.FileList);
     FileVersion version;
     if (IsContainedRelativePath(source) && IsContainedRelativePath(installed) &&
-        ReadFileVersion(CString(targetFolder) + installed, version)) {
+        ReadFileVersion(Placed(replaced, CString(targetFolder) + installed), version)) {
         SetRegString(entry, "DisplayVersion", FileVersionText(version));
         SetRegDword(entry, "VersionMajor", version.major);
         SetRegDword(entry, "VersionMinor", version.minor);
@@ -53,7 +60,7 @@ static void SetVersionValues(HKEY entry, const SetupContext& context, const char
 }
 
 void RegisterUninstall(const SetupContext& context, const char* settingsPath, const char* targetFolder,
-                       const char* uninstallMessage) {
+                       const char* uninstallMessage, const PendingReplacements* replaced) {
     if (!uninstallMessage[0] || !IsRegistryKeyName(context.AppTitle))
         return;
     // An entry whose command could not run would stay in the list for ever.
@@ -73,8 +80,8 @@ void RegisterUninstall(const SetupContext& context, const char* settingsPath, co
     // What the list of installed programs shows besides, and no Change or Repair that
     // would only start the uninstall.
     SetRegString(entry, "InstallLocation", targetFolder);
-    SetRegDword(entry, "EstimatedSize", InstalledSizeKB(context, settingsPath, targetFolder));
+    SetRegDword(entry, "EstimatedSize", InstalledSizeKB(context, settingsPath, targetFolder, replaced));
     SetRegDword(entry, "NoModify", 1);
     SetRegDword(entry, "NoRepair", 1);
-    SetVersionValues(entry, context, targetFolder);
+    SetVersionValues(entry, context, targetFolder, replaced);
 }

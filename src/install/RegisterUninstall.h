@@ -1,11 +1,15 @@
 #pragma once
 #include "../app/SetupContext.h"
+#include "../util/PendingReplacement.h"
 
 // The size of the installed files in KB, rounded up; settingsPath is the settings file that
-// was copied beside the setup program.
-DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, const char* targetFolder);
+// was copied beside the setup program. Files waiting in replaced count as they will be after
+// the restart.
+DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+                      const PendingReplacements* replaced = nullptr);
 
 // Enters the application in the list of installed programs, with the command that runs the
-// setup program's copy in targetFolder with "u". Only when uninstallMessage is not empty.
+// setup program's copy in targetFolder with "u". Only when uninstallMessage is not empty. The
+// version and size describe the files as they will be after the restart (replaced).
 void RegisterUninstall(const SetupContext& context, const char* settingsPath, const char* targetFolder,
-                       const char* uninstallMessage);
+                       const char* uninstallMessage, const PendingReplacements* replaced = nullptr);

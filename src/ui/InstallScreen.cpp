@@ -10,8 +10,54 @@ void InstallScreen::ProgramCopyFailed(const char* sourcePart, DWORD error) {
     AfxMessageBox(text, MB_OK);
 }
 
+bool InstallScreen::RetryFilesInUse(const char* names) {
+    CString text;
+    text.Format(AfxLoadString(IDS_FILES_IN_USE), names);
+    return AfxMessageBox(text, MB_RETRYCANCEL | MB_ICONEXCLAMATION) == IDRETRY;
+}
+
 void InstallScreen::LinkStageFailed(const char* message) { AfxMessageBox(message, MB_OK); }
 
-void InstallScreen::InstallCompleted() { AfxMessageBox(IDS_INSTALL_COMPLETE, MB_SYSTEMMODAL | MB_ICONINFORMATION); }
+void InstallScreen::InstallCompleted(bool restartNeeded) {
+    AfxMessageBox(restartNeeded ? IDS_INSTALL_COMPLETE_RESTART : IDS_INSTALL_COMPLETE,
+                  MB_SYSTEMMODAL | MB_ICONINFORMATION);
+}
+
+// The system's own words for an error, on one line.
+static CString ErrorText(DWORD error) {
+    char* buffer = nullptr;
+    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                        FORMAT_MESSAGE_IGNORE_INSERTS,
+                                    NULL, error, 0, reinterpret_cast<char*>(&buffer), 0, NULL);
+    CString text = length ? CString(buffer) : CString();
+    if (buffer)
+        ::LocalFree(buffer);
+    int end = text.GetLength();
+    while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n' || text[end - 1] == ' '))
+        --end;
+    return text.Left(end);
+}
+
+void InstallScreen::InstallFailed(const CList<FileFailure>& failures, bool undone) {
+    // A box with a line per file would outgrow the screen on a full disk: the first few tell.
+    const int kShown = 10;
+    CString lines;
+    int shown = 0;
+    for (POSITION pos = failures.GetHeadPosition(); pos && shown < kShown; ++shown) {
+        const FileFailure& failure = failures.GetNext(pos);
+        CString line;
+        line.Format("\"%s\" (errcode:%d) %s\n", static_cast<const char*>(failure.name), static_cast<int>(failure.error),
+                    static_cast<const char*>(ErrorText(failure.error)));
+        lines += line;
+    }
+    if (failures.GetCount() > shown) {
+        CString more;
+        more.Format("... (+%d)\n", failures.GetCount() - shown);
+        lines += more;
+    }
+    CString text;
+    text.Format(AfxLoadString(undone ? IDS_INSTALL_UNDONE : IDS_INSTALL_INCOMPLETE), static_cast<const char*>(lines));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
 
 void InstallScreen::Open(const char* path) { ::ShellExecuteA(NULL, "open", path, NULL, NULL, SW_SHOWNORMAL); }

@@ -7,8 +7,10 @@ class InstallScreen : public InstallObserver {
 public:
     void SetProgress(int) override {}
     void ProgramCopyFailed(const char* sourcePart, DWORD error) override;
+    bool RetryFilesInUse(const char* names) override;
     void FilesInstalled() override {}
     void LinkStageFailed(const char* message) override;
-    void InstallCompleted() override;
+    void InstallCompleted(bool restartNeeded) override;
+    void InstallFailed(const CList<FileFailure>& failures, bool undone) override;
     void Open(const char* path) override;
 };

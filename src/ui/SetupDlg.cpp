@@ -118,8 +118,23 @@ void CSetupDlg::OnOK() {
         }
         return;
     }
-    m_nOutcome = result == kInstallCopyFailed ? kExitCopyFailed : kExitFinished;
+    m_nOutcome = ExitCodeOf(result);
     CDialog::OnOK();
+}
+
+int CSetupDlg::ExitCodeOf(InstallResult result) {
+    switch (result) {
+    case kInstallFinished:
+        return kExitFinished;
+    case kInstallRestartNeeded:
+        return kExitRestartNeeded;
+    case kInstallFolderFailed:
+        return kExitFolderFailed;
+    case kInstallIncomplete:
+    case kInstallUndone:
+        break;
+    }
+    return kExitCopyFailed;
 }
 
 void CSetupDlg::ShowFolderBoxAgain() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "../framework/AfxDialog.h"
 #include "../framework/AfxProgressCtrl.h"
+#include "../install/Install.h"
 #include "InstallScreen.h"
 
 // The one window of an interactive install: target folder, shortcut options, OK runs the install.
@@ -33,6 +34,7 @@ private:
     void SetProgress(int position) override;
     void FilesInstalled() override;
     void ShowFolderBoxAgain();
+    static int ExitCodeOf(InstallResult result);
 
     static const CommandEntry s_commands[];
 };

@@ -29,7 +29,7 @@ static bool NextComponent(const char*& p, CString& out) {
     return true;
 }
 
-bool CreateDirectoryChain(const char* path) {
+bool CreateDirectoryChain(const char* path, CList<CString>* created) {
     // A cut path would make folders that nothing names: a path too long fails whole.
     if (!FitsMaxPath(path))
         return false;
@@ -57,8 +57,11 @@ bool CreateDirectoryChain(const char* path) {
         built += component;
         if (built[built.GetLength() - 1] == ':')
             continue;  // a bare drive such as C:
-        if (::CreateDirectoryA(built, NULL))
+        if (::CreateDirectoryA(built, NULL)) {
+            if (created)
+                created->AddTail(built);
             continue;
+        }
         if (::GetLastError() != ERROR_ALREADY_EXISTS || FileExists(built))
             return false;
     }
@@ -122,4 +125,37 @@ bool IsSameFolder(const char* first, const char* second) {
     BY_HANDLE_FILE_INFORMATION a, b;
     return FileIdentity(first, a) && FileIdentity(second, b) && (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
            SameIdentity(a, b);
+}
+
+static bool ReadWhole(HANDLE file, char* buffer, DWORD size) {
+    DWORD read = 0;
+    return ::ReadFile(file, buffer, size, &read, NULL) && read == size;
+}
+
+bool HasSameContent(const char* first, const char* second) {
+    if (!FitsMaxPath(first) || !FitsMaxPath(second))
+        return false;
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    ScopedHandle a(::CreateFileA(first, GENERIC_READ, share, NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL));
+    ScopedHandle b(::CreateFileA(second, GENERIC_READ, share, NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL));
+    if (!a.IsValid() || !b.IsValid())
+        return false;
+    DWORD highA = 0, highB = 0;
+    DWORD sizeA = ::GetFileSize(a, &highA), sizeB = ::GetFileSize(b, &highB);
+    if (sizeA == INVALID_FILE_SIZE || sizeA != sizeB || highA != highB)
+        return false;
+    const DWORD kChunk = 64 * 1024;
+    char* bufferA = static_cast<char*>(::HeapAlloc(::GetProcessHeap(), 0, 2 * kChunk));
+    if (!bufferA)
+        return false;
+    char* bufferB = bufferA + kChunk;
+    ULONGLONG left = (static_cast<ULONGLONG>(highA) << 32) | sizeA;
+    bool same = true;
+    while (same && left > 0) {
+        DWORD part = left < kChunk ? static_cast<DWORD>(left) : kChunk;
+        same = ReadWhole(a, bufferA, part) && ReadWhole(b, bufferB, part) && memcmp(bufferA, bufferB, part) == 0;
+        left -= part;
+    }
+    ::HeapFree(::GetProcessHeap(), 0, bufferA);
+    return same;
 }

@@ -6,10 +6,18 @@
 #include "install/RecordingObserver.h"
 #include "util/Text.h"
 #include "support/TestSupport.h"
+#include "uninstall/PendingRenames.h"
 
 using namespace testing_support;
 
 namespace {
+
+// Copies and returns the number of files not placed, now or at the restart.
+int CopyCounting(const SetupContext& context, const std::string& target, InstallObserver& observer) {
+    CopyOutcome outcome;
+    CopyFiles(context, SettingsFilePath(context.ExePath), target.c_str(), outcome, observer);
+    return outcome.failures.GetCount();
+}
 
 #define HYOU "\x95\x5C"  // 表: its second byte is a backslash in code page 932
 
@@ -26,7 +34,7 @@ protected:
             context.FileList.AddTail(entry.c_str());
         context.FileCount = static_cast<int>(entries.size());
     }
-    int Copy() { return CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), recorder); }
+    int Copy() { return CopyCounting(context, target.Path(), recorder); }
 
     TempFolder source{"source"};
     TempFolder target{"target"};
@@ -98,9 +106,11 @@ TEST(CopyRulesTable, EveryRuleFromAFreshStart) {
         {"Keep.ini", true, "Keep.ini", kPlain, "before", 0, ""},
         {"Keep.KWD", true, "Keep.KWD", kReadOnly, "before", 0, ""},
         {"Put.Ini>Other.ini", true, "Put.Ini", kAbsent, "source", 0, ""},
-        {"Busy.exe", true, "Busy.exe", kInUse, "before", 1, "Busy.exe:32"},
-        {"Busy.dll", true, "Busy.dll", kInUse, "before", 1, ""},
+        // In use: the old file stays, the new one waits beside it for the restart.
+        {"Busy.exe", true, "Busy.exe", kInUse, "before", 0, ""},
+        {"Busy.dll", true, "Busy.dll", kInUse, "before", 0, ""},
     };
+    PendingRenames pending;
     for (const auto& c : cases) {
         TempFolder source{"rule-source"}, target{"rule-target"};
         CString sourcePart, targetPart;
@@ -127,8 +137,7 @@ TEST(CopyRulesTable, EveryRuleFromAFreshStart) {
         context.FileList.AddTail(c.entry);
         context.FileCount = 1;
         install_test::RecordingObserver recorder;
-        EXPECT_EQ(c.failures, CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), recorder))
-            << c.entry;
+        EXPECT_EQ(c.failures, CopyCounting(context, target.Path(), recorder)) << c.entry;
         if (busy != INVALID_HANDLE_VALUE)
             CloseHandle(busy);
         if (c.after) {
@@ -180,7 +189,7 @@ TEST_F(CopyFilesTest, CopyOntoItselfIsDone) {
     // The same folder, spelt otherwise.
     std::string same = source.Path();
     CharUpperA(&same[0]);
-    EXPECT_EQ(0, CopyFiles(context, SettingsFilePath(context.ExePath), same.c_str(), recorder));
+    EXPECT_EQ(0, CopyCounting(context, same, recorder));
     EXPECT_TRUE(recorder.failures.empty());
     EXPECT_EQ("mail", ReadFileBytes(source / "Mail.exe"));
     EXPECT_EQ("lib", ReadFileBytes(source / "sub\\Lib.dll"));
@@ -195,7 +204,8 @@ TEST_F(CopyFilesTest, EmptyListStillCopiesSettingsAndProgram) {
     EXPECT_EQ((std::vector<std::string>{"SETUP.EXE", "SETUP.INF"}), ListFolder(target.Path()));
 }
 
-TEST_F(CopyFilesTest, ProgramInUseIsReportedAndTheRestCopied) {
+TEST_F(CopyFilesTest, FilesInUseWaitForTheRestart) {
+    PendingRenames pending;
     for (const char* name : {"A.exe", "B.EXE", "C.dll", "D.exe"})
         WriteFileBytes(source / name, name);
     WriteFileBytes(target / "B.EXE", "busy");
@@ -204,15 +214,50 @@ TEST_F(CopyFilesTest, ProgramInUseIsReportedAndTheRestCopied) {
     HANDLE busyDll = CreateFileA((target / "C.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, busyExe);
     AddEntries({"A.exe", "B.EXE", "C.dll", "D.exe"});
-    int failures = Copy();
+    CopyOutcome outcome;
+    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), outcome, recorder);
     CloseHandle(busyExe);
     CloseHandle(busyDll);
-    EXPECT_EQ(2, failures);
-    // Only programs are reported, with the system's error code (sharing violation).
-    EXPECT_EQ((std::vector<std::string>{"B.EXE:32"}), recorder.failures);
+    // Asked about once, together, after the rest is copied; nothing is reported as failed.
+    EXPECT_EQ((std::vector<std::string>{"in use B.EXE,C.dll"}), recorder.events);
+    EXPECT_TRUE(outcome.failures.IsEmpty());
+    EXPECT_TRUE(outcome.uninstallerPlaced);
     EXPECT_EQ("A.exe", ReadFileBytes(target / "A.exe"));
     EXPECT_EQ("D.exe", ReadFileBytes(target / "D.exe"));
+    EXPECT_EQ("busy", ReadFileBytes(target / "B.EXE"));
+    EXPECT_EQ("B.EXE", ReadFileBytes(target / "B.EXE.~new"));
+    EXPECT_EQ("C.dll", ReadFileBytes(target / "C.dll.~new"));
+    EXPECT_EQ((std::vector<std::string>{target / "B.EXE.~new>" + target / "B.EXE",
+                                        target / "C.dll.~new>" + target / "C.dll"}),
+              pending.AddedRenamesInto(target.Path()));
+    EXPECT_STREQ((target / "B.EXE.~new").c_str(), outcome.replaced.Placed((target / "B.EXE").c_str()));
+    EXPECT_STREQ((target / "A.exe").c_str(), outcome.replaced.Placed((target / "A.exe").c_str()));
     EXPECT_EQ(6, recorder.positions.back());
+}
+
+// What a run made, which is what taking it back removes: files that were there before are not
+// among them, folders are listed outermost first.
+TEST_F(CopyFilesTest, CreatedFilesAndFoldersAreNoted) {
+    for (const char* name : {"A.dll", "B.dll", "C.dll", "Keep.ini"})
+        WriteFileBytes(source / name, name);
+    WriteFileBytes(target / "B.dll", "old");
+    WriteFileBytes(target / "Keep.ini", "user's");
+    AddEntries({"A.dll", "B.dll", "C.dll>sub\\deeper\\C.dll", "Keep.ini", "Missing.dll"});
+    CopyOutcome outcome;
+    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), outcome, recorder);
+    std::vector<std::string> files, folders;
+    for (POSITION pos = outcome.createdFiles.GetHeadPosition(); pos;)
+        files.push_back(static_cast<const char*>(outcome.createdFiles.GetNext(pos)));
+    for (POSITION pos = outcome.createdFolders.GetHeadPosition(); pos;)
+        folders.push_back(static_cast<const char*>(outcome.createdFolders.GetNext(pos)));
+    EXPECT_EQ((std::vector<std::string>{target / "A.dll", target / "sub\\deeper\\C.dll", target / "SETUP.INF",
+                                        target / "SETUP.EXE"}),
+              files);
+    EXPECT_EQ((std::vector<std::string>{target / "sub", target / "sub\\deeper"}), folders);
+
+    UndoCopy(outcome);
+    EXPECT_EQ((std::vector<std::string>{"B.dll", "Keep.ini"}), ListFolder(target.Path()));
+    EXPECT_EQ("B.dll", ReadFileBytes(target / "B.dll"));
 }
 
 TEST_F(CopyFilesTest, EntriesOutsideTheirFoldersAreSkipped) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "install/InstallFixture.h"
+#include "uninstall/PendingRenames.h"
 #include <commctrl.h>
 
 using namespace install_fixture;
@@ -264,7 +265,8 @@ TEST_F(InstallDialogTest, FolderThatCannotBeCreatedCanBeCorrected) {
     ExpectInstalled(dir / "Second Try\\");
 }
 
-TEST_F(InstallDialogTest, ProgramInUseShowsItsNameAndErrorCode) {
+TEST_F(InstallDialogTest, ProgramInUseIsNamedAndLeftToTheRestart) {
+    PendingRenames pending;
     std::string target = dir / "Busy\\";
     WriteFileBytes(target + "Mail.exe", "running program");
     HANDLE busy = CreateFileA((target + "Mail.exe").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
@@ -275,11 +277,43 @@ TEST_F(InstallDialogTest, ProgramInUseShowsItsNameAndErrorCode) {
     robot::Press(dialog, IDOK);
     HWND box = process.WaitForMessageBox();
     ASSERT_NE(nullptr, box);
-    std::string text = robot::ReadMessageBox(box).text;
-    EXPECT_NE(std::string::npos, text.find("\n\"Mail.exe\" (errcode:32)")) << text;
-    robot::Press(box, IDOK);
+    robot::MessageBoxInfo info = robot::ReadMessageBox(box);
+    EXPECT_NE(std::string::npos, info.text.find("\nMail.exe\n")) << info.text;
+    EXPECT_EQ("SETUP", info.caption);
+    EXPECT_TRUE(robot::ShowsSystemIcon(info, IDI_EXCLAMATION));
+    robot::Press(box, IDCANCEL);
     DWORD code = FinishInstall(dialog);
     CloseHandle(busy);
+    EXPECT_EQ(3010u, code);
+    EXPECT_EQ("running program", ReadFileBytes(target + "Mail.exe"));
+    EXPECT_EQ("mail program", ReadFileBytes(target + "Mail.exe.~new"));
+    EXPECT_EQ("help", ReadFileBytes(target + "doc\\Help.txt"));
+}
+
+TEST_F(InstallDialogTest, ProgramThatCannotBeCopiedShowsItsNameAndErrorCode) {
+    std::string target = dir / "Blocked\\";
+    MakeDirs(target + "Mail.exe");  // a folder in its place
+    HWND dialog = Open();
+    ASSERT_NE(nullptr, dialog);
+    robot::SetControlText(dialog, 1001, target);
+    robot::Press(dialog, IDOK);
+    // The program's own box at once, then at the end, in place of the completion message,
+    // what could not be copied and why.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 2; ++i) {
+        HWND box = process.WaitForWindow([&](HWND w) { return robot::IsMessageBox(w); });
+        ASSERT_NE(nullptr, box);
+        texts.push_back(robot::ReadMessageBox(box).text);
+        robot::Press(box, IDOK);
+        ASSERT_TRUE(robot::WaitUntilGone(box));
+    }
+    EXPECT_NE(std::string::npos, texts[0].find("\n\"Mail.exe\" (errcode:5)")) << texts[0];
+    EXPECT_NE(std::string::npos, texts[1].find("\"Mail.exe\" (errcode:5)")) << texts[1];
+    if (!IsJapaneseCodePage()) {
+        EXPECT_EQ(0u, texts[1].find("Installation is not complete.")) << texts[1];
+    }
+    DWORD code = 99;
+    ASSERT_TRUE(process.WaitForExit(&code, 10000));
     EXPECT_EQ(3u, code);
     EXPECT_EQ("help", ReadFileBytes(target + "doc\\Help.txt"));
 }

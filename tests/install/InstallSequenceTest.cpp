@@ -7,6 +7,7 @@
 #include "install/Install.h"
 #include "install/RecordingObserver.h"
 #include "support/TestSupport.h"
+#include "uninstall/PendingRenames.h"
 #include "util/RegistryPaths.h"
 
 using namespace testing_support;
@@ -28,8 +29,8 @@ public:
         RecordingObserver::LinkStageFailed(message);
         events.back() += State();
     }
-    void InstallCompleted() override {
-        RecordingObserver::InstallCompleted();
+    void InstallCompleted(bool restartNeeded) override {
+        RecordingObserver::InstallCompleted(restartNeeded);
         events.back() += State();
     }
     void Open(const char* path) override {
@@ -121,21 +122,31 @@ TEST_F(InstallSequenceTest, InteractiveRunShowsAndOpensInOrder) {
     }
 }
 
-TEST_F(InstallSequenceTest, SilentRunShowsOnlyTheLinkWritersBoxes) {
+TEST_F(InstallSequenceTest, SilentRunShowsNothing) {
     context.Silent = true;
     InstallRequest request = {target.c_str(), {false, true, true, false}, "Bye"};
     EXPECT_EQ(kInstallFinished, Run(request));
     EXPECT_EQ((std::vector<std::string>{"files installed [entry]"}), observer.events);
     EXPECT_TRUE(PathExists(SpecialFolder(CSIDL_PROGRAMS) + kProduct + "\\Mail.lnk"));
 
-    // A group link that cannot be saved is still reported, in its place in the order.
-    Clean();
-    observer = ProbingObserver();
-    context.GroupList.RemoveAll();
-    context.GroupList.AddTail(("Mail.exe>" + std::string(250, 'n')).c_str());
-    EXPECT_EQ(kInstallFinished, Run(request));
-    EXPECT_EQ((std::vector<std::string>{"files installed [entry]", "box Save failed! [entry desktop client group]"}),
-              observer.events);
+    // A group link that cannot be saved shows no box, which nobody could answer: the outcome
+    // says it instead. Interactively the box is shown in its place in the order.
+    for (bool silent : {true, false}) {
+        Clean();
+        observer = ProbingObserver();
+        context.Silent = silent;
+        context.GroupList.RemoveAll();
+        context.GroupList.AddTail(("Mail.exe>" + std::string(250, 'n')).c_str());
+        EXPECT_EQ(kInstallIncomplete, Run(request));
+        std::vector<std::string> expected = {"files installed [entry]"};
+        if (!silent) {
+            expected.push_back("box Save failed! [entry desktop client group]");
+            expected.push_back("open " + SpecialFolder(CSIDL_PROGRAMS) + kProduct + "\\ [entry desktop client group]");
+            expected.push_back("completed [entry desktop client group]");
+            expected.push_back("open " + target + "\\Readme.txt [entry desktop client group]");
+        }
+        EXPECT_EQ(expected, observer.events) << silent;
+    }
 }
 
 TEST_F(InstallSequenceTest, FailuresEndOrMarkTheRun) {
@@ -147,17 +158,142 @@ TEST_F(InstallSequenceTest, FailuresEndOrMarkTheRun) {
     EXPECT_TRUE(observer.positions.empty());
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\" + kTitle));
 
-    // A program that cannot be copied (a folder stands in its place) is told before the
-    // files count as installed; the run goes on to its end.
+    // A program that cannot be copied (a folder stands in its place): told at once and again
+    // at the end, in place of the completion message; the other steps still run. A silent
+    // run shows nothing and ends the same way.
     MakeDirs(target + "\\Mail.exe");
-    context.Silent = true;
-    InstallRequest request = {target.c_str(), {false, false, false, false}, ""};
-    EXPECT_EQ(kInstallCopyFailed, Run(request));
-    ASSERT_EQ(2u, observer.events.size());
-    EXPECT_EQ(0u, observer.events[0].find("copy failed Mail.exe:")) << observer.events[0];
-    // No uninstall message: no entry.
-    EXPECT_EQ("files installed []", observer.events[1]);
-    EXPECT_EQ("Readme.txt", ReadFileBytes(target + "\\Readme.txt"));
+    std::string denied = std::to_string(ERROR_ACCESS_DENIED);
+    for (bool silent : {false, true}) {
+        Clean();
+        observer = ProbingObserver();
+        context.Silent = silent;
+        InstallRequest request = {target.c_str(), {false, true, false, false}, "Bye"};
+        EXPECT_EQ(kInstallIncomplete, Run(request));
+        std::vector<std::string> expected = {"files installed [entry]"};
+        if (!silent)
+            expected = {"copy failed Mail.exe:" + denied, "files installed [entry]",
+                        "open " + target + "\\ [entry desktop client]", "incomplete Mail.exe:" + denied};
+        EXPECT_EQ(expected, observer.events) << silent;
+        EXPECT_EQ("Readme.txt", ReadFileBytes(target + "\\Readme.txt"));
+    }
+}
+
+TEST_F(InstallSequenceTest, SetupProgramNotPlacedTakesTheRunBack) {
+    // The setup program's target is a folder: no uninstaller could run, so nothing may stay
+    // of this run but what was there before it.
+    std::string kept = dir / "Target\\Docs\\Kept.txt";
+    MakeDirs(dir / "Target\\Docs");
+    WriteFileBytes(kept, "user's");
+    MakeDirs(target + "\\SETUP.EXE");
+    context.FileList.AddTail("Guide.txt>Docs\\Deep\\Guide.txt");
+    WriteFileBytes(source / "Guide.txt", "guide");
+    for (bool silent : {false, true}) {
+        observer = ProbingObserver();
+        context.Silent = silent;
+        InstallRequest request = {target.c_str(), {true, true, true, false}, "Bye"};
+        EXPECT_EQ(kInstallUndone, Run(request));
+        std::vector<std::string> expected = {"files installed []"};
+        if (!silent)
+            expected.push_back("undone SETUP.EXE:" + std::to_string(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(expected, observer.events) << silent;
+        EXPECT_FALSE(PathExists(target + "\\Mail.exe"));
+        EXPECT_FALSE(PathExists(target + "\\Readme.txt"));
+        EXPECT_FALSE(PathExists(target + "\\SETUP.INF"));
+        EXPECT_FALSE(PathExists(target + "\\Docs\\Deep"));
+        EXPECT_EQ("user's", ReadFileBytes(kept));
+        EXPECT_TRUE(IsDirectory(target + "\\SETUP.EXE"));
+        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\" + kTitle));
+        EXPECT_FALSE(PathExists(SpecialFolder(CSIDL_DESKTOPDIRECTORY) + kProduct + ".lnk"));
+        EXPECT_FALSE(IsDirectory(SpecialFolder(CSIDL_PROGRAMS) + kProduct));
+    }
+
+    // Into a folder of its own making, the folder goes too.
+    RemoveTree(target);
+    WriteFileBytes(source / "SETUP.EXE", "");
+    context.ExePath = (source / "NOSUCH.EXE").c_str();  // no program to copy: none in place
+    InstallRequest request = {(target + "\\New\\App").c_str(), {false, false, false, false}, "Bye"};
+    EXPECT_EQ(kInstallUndone, Run(request));
+    EXPECT_FALSE(PathExists(target));
+}
+
+// Holds a file open without sharing, as a running program holds its executable.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path)
+        : m_handle(CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL)) {}
+    ~OpenFile() { Close(); }
+    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    void Close() {
+        if (IsOpen())
+            CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+// Closes the file in use when the user is asked, as a user who closes the application does.
+class ClosingObserver : public install_test::RecordingObserver {
+public:
+    explicit ClosingObserver(OpenFile& file) : m_file(file) {}
+    bool RetryFilesInUse(const char* names) override {
+        m_file.Close();
+        return RecordingObserver::RetryFilesInUse(names);
+    }
+
+private:
+    OpenFile& m_file;
+};
+
+TEST_F(InstallSequenceTest, FilesInUseAreReplacedAtTheRestart) {
+    PendingRenames pending;
+    InstallRequest request = {target.c_str(), {false, false, false, false}, "Bye"};
+    ASSERT_EQ(kInstallFinished, Run(request));
+    WriteFileBytes(source / "Mail.exe", "version 2");
+    WriteFileBytes(source / "Readme.txt", "readme 2");
+    std::string mail = target + "\\Mail.exe";
+    std::string waiting = mail + ".~new";
+    struct Case {
+        bool silent;
+        int retries;
+        std::vector<std::string> events;
+    } cases[] = {
+        // Silent: nobody is asked, the file waits for the restart.
+        {true, 0, {"files installed [entry client]"}},
+        // Asked, retried once while still in use, then left to the restart.
+        {false, 1, {"in use Mail.exe", "in use Mail.exe", "files installed [entry client]", "open " + target + "\\ [entry client]",
+                    "completed, restart [entry client]", "open " + target + "\\Readme.txt [entry client]"}},
+    };
+    for (const auto& c : cases) {
+        observer = ProbingObserver();
+        observer.retries = c.retries;
+        context.Silent = c.silent;
+        OpenFile running(mail);
+        ASSERT_TRUE(running.IsOpen());
+        EXPECT_EQ(kInstallRestartNeeded, Run(request)) << c.silent;
+        EXPECT_EQ(c.events, observer.events) << c.silent;
+        running.Close();
+        EXPECT_EQ("Mail.exe", ReadFileBytes(mail));
+        EXPECT_EQ("version 2", ReadFileBytes(waiting));
+        EXPECT_EQ("readme 2", ReadFileBytes(target + "\\Readme.txt"));
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\" + kTitle));
+    }
+    // Scheduled once per run, each time the waiting file over the target.
+    EXPECT_EQ((std::vector<std::string>{waiting + ">" + mail, waiting + ">" + mail}), pending.AddedRenamesInto(target + "\\"));
+
+    // The application closed when the user is asked: the retry places the file now, and the
+    // replacement left waiting by the earlier runs is taken back.
+    OpenFile running(mail);
+    ClosingObserver closing(running);
+    closing.retries = 1;
+    context.Silent = false;
+    EXPECT_EQ(kInstallFinished, InstallApplication(context, (source / "SETUP.INF").c_str(), request, closing));
+    EXPECT_EQ("version 2", ReadFileBytes(mail));
+    EXPECT_FALSE(PathExists(waiting));
+    EXPECT_EQ((std::vector<std::string>{"in use Mail.exe", "files installed", "open " + target + "\\", "completed",
+                                        "open " + target + "\\Readme.txt"}),
+              closing.events);
 }
 
 }  // namespace

@@ -14,11 +14,30 @@ public:
         failures.push_back(std::string(sourcePart) + ":" + std::to_string(error));
         events.push_back("copy failed " + failures.back());
     }
+    bool RetryFilesInUse(const char* names) override {
+        std::string list(names);
+        for (char& c : list)
+            if (c == '\n')
+                c = ',';
+        events.push_back("in use " + list);
+        return retries-- > 0;
+    }
     void FilesInstalled() override { events.push_back("files installed"); }
     void LinkStageFailed(const char* message) override { events.push_back(std::string("box ") + message); }
-    void InstallCompleted() override { events.push_back("completed"); }
+    void InstallCompleted(bool restartNeeded) override {
+        events.push_back(restartNeeded ? "completed, restart" : "completed");
+    }
+    void InstallFailed(const CList<FileFailure>& list, bool undone) override {
+        std::string text = undone ? "undone" : "incomplete";
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const FileFailure& failure = list.GetNext(pos);
+            text += " " + std::string(failure.name) + ":" + std::to_string(failure.error);
+        }
+        events.push_back(text);
+    }
     void Open(const char* path) override { events.push_back(std::string("open ") + path); }
 
+    int retries = 0;  // how many times RetryFilesInUse answers "try again"
     std::vector<int> positions;
     std::vector<std::string> failures;  // "source:error"
     std::vector<std::string> events;    // everything but the progress, in order

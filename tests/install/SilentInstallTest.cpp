@@ -1,6 +1,7 @@
 // The silent install of the real program: no window, a complete install, a meaningful exit code.
 #include <gtest/gtest.h>
 #include "install/InstallFixture.h"
+#include "uninstall/PendingRenames.h"
 
 using namespace install_fixture;
 
@@ -58,29 +59,40 @@ TEST_F(SilentInstallTest, FolderThatCannotBeCreatedEndsTheRun) {
     EXPECT_FALSE(PathExists(dir / "blocker\\sub"));
 }
 
-TEST_F(SilentInstallTest, ProgramInUseIsReportedEvenWhenSilent) {
+TEST_F(SilentInstallTest, ProgramInUseWaitsForTheRestartWithoutAWindow) {
+    // Nobody is there to answer a box: the file in use is replaced at the next start of
+    // Windows, and the exit code says that a restart completes the install.
+    PendingRenames pending;
     std::string target = ProposedFolder(kApp);
     WriteFileBytes(target + "Mail.exe", "running program");
     HANDLE busy = CreateFileA((target + "Mail.exe").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, busy);
     ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
-    HWND box = process.WaitForMessageBox(60000);
-    ASSERT_NE(nullptr, box);
-    robot::MessageBoxInfo info = robot::ReadMessageBox(box);
-    std::string failed = IsJapaneseCodePage()
-                             ? Ansi("ファイルのコピーに失敗しました。コピー先のファイルが使用中でないかどうかご確認下さい。")
-                             : "Failed to copy files\nPlease make sure the target file is not being used.";
-    EXPECT_EQ(failed + "\n\"Mail.exe\" (errcode:32)", info.text);
-    EXPECT_EQ("SETUP", info.caption);
-    EXPECT_TRUE(robot::ShowsSystemIcon(info, IDI_EXCLAMATION));
-    robot::Press(box, IDOK);
+    bool sawWindow = true;
     DWORD code = 99;
-    ASSERT_TRUE(process.WaitForExit(&code, 60000));
+    ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code, 60000)) << "the hidden run waits";
     CloseHandle(busy);
-    EXPECT_EQ(3u, code);
+    EXPECT_FALSE(sawWindow) << process.FirstVisibleWindow();
+    EXPECT_EQ(3010u, code);
     EXPECT_EQ("running program", ReadFileBytes(target + "Mail.exe"));
+    EXPECT_EQ("mail program", ReadFileBytes(target + "Mail.exe.~new"));
+    EXPECT_EQ((std::vector<std::string>{target + "Mail.exe.~new>" + target + "Mail.exe"}),
+              pending.AddedRenamesInto(target));
     EXPECT_EQ("help", ReadFileBytes(target + "doc\\Help.txt"));
     EXPECT_TRUE(PathExists(target + "SETUP.EXE"));
+}
+
+TEST_F(SilentInstallTest, ProgramThatCannotBeCopiedShowsNothing) {
+    std::string target = ProposedFolder(kApp);
+    MakeDirs(target + "Mail.exe");  // a folder in its place
+    ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+    bool sawWindow = true;
+    DWORD code = 99;
+    ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code, 60000)) << "the hidden run waits";
+    EXPECT_FALSE(sawWindow) << process.FirstVisibleWindow();
+    EXPECT_EQ(3u, code);
+    EXPECT_EQ("help", ReadFileBytes(target + "doc\\Help.txt"));
+    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView()));
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ int PendingRenames::AddedDeletions(const std::string& path) const {
     return Occurrences(now, entry) - Occurrences(m_saved.bytes, entry);
 }
 
-// The deletions of a value: pairs of names, each ended by a NUL; an empty second name deletes.
-static std::vector<std::string> Deletions(const std::string& bytes) {
+// The names of a value, each ended by a NUL, in pairs.
+static std::vector<std::string> Names(const std::string& bytes) {
     std::vector<std::string> names;
     for (size_t at = 0; at < bytes.size();) {
         size_t end = bytes.find('\0', at);
@@ -45,6 +45,23 @@ static std::vector<std::string> Deletions(const std::string& bytes) {
         names.push_back(bytes.substr(at, end - at));
         at = end + 1;
     }
+    return names;
+}
+
+// A name in its system form ("!\??\C:\..."; "!": the target may be replaced) as a plain path.
+static std::string PlainPath(std::string name) {
+    if (!name.empty() && name[0] == '!')
+        name = name.substr(1);
+    return name.compare(0, 4, "\\??\\") == 0 ? name.substr(4) : name;
+}
+
+static bool IsIn(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && lstrcmpiA(path.substr(0, folder.size()).c_str(), folder.c_str()) == 0;
+}
+
+// The deletions of a value: an empty second name deletes.
+static std::vector<std::string> Deletions(const std::string& bytes) {
+    std::vector<std::string> names = Names(bytes);
     std::vector<std::string> deleted;
     for (size_t i = 0; i + 1 < names.size(); i += 2)
         if (!names[i].empty() && names[i + 1].empty())
@@ -56,13 +73,34 @@ std::vector<std::string> PendingRenames::AddedDeletionsIn(const std::string& fol
     std::vector<std::string> before = Deletions(m_saved.bytes);
     std::vector<std::string> added;
     for (const std::string& path : Deletions(ReadRegValue(HKEY_LOCAL_MACHINE, kSessionManager, kPendingRenames).bytes)) {
-        bool inFolder = path.size() > folder.size() && lstrcmpiA(path.substr(0, folder.size()).c_str(), folder.c_str()) == 0 &&
-                        path.find('\\', folder.size()) == std::string::npos;
+        bool inFolder = IsIn(path, folder) && path.find('\\', folder.size()) == std::string::npos;
         std::vector<std::string>::iterator old = std::find(before.begin(), before.end(), path);
         if (old != before.end())
             before.erase(old);
         else if (inFolder)
             added.push_back(path);
+    }
+    return added;
+}
+
+// The renames of a value, as "source>target" plain paths.
+static std::vector<std::string> Renames(const std::string& bytes) {
+    std::vector<std::string> names = Names(bytes), renames;
+    for (size_t i = 0; i + 1 < names.size(); i += 2)
+        if (!names[i].empty() && !names[i + 1].empty())
+            renames.push_back(PlainPath(names[i]) + ">" + PlainPath(names[i + 1]));
+    return renames;
+}
+
+std::vector<std::string> PendingRenames::AddedRenamesInto(const std::string& folder) const {
+    std::vector<std::string> before = Renames(m_saved.bytes);
+    std::vector<std::string> added;
+    for (const std::string& rename : Renames(ReadRegValue(HKEY_LOCAL_MACHINE, kSessionManager, kPendingRenames).bytes)) {
+        std::vector<std::string>::iterator old = std::find(before.begin(), before.end(), rename);
+        if (old != before.end())
+            before.erase(old);
+        else if (IsIn(rename.substr(rename.find('>') + 1), folder))
+            added.push_back(rename);
     }
     return added;
 }

@@ -19,6 +19,9 @@ public:
     int AddedDeletions(const std::string& path) const;
     // The paths in folder (which ends with a backslash) newly registered for deletion, in order.
     std::vector<std::string> AddedDeletionsIn(const std::string& folder) const;
+    // The renames newly registered whose new name is in folder, as "source>target" pairs of
+    // plain paths, in order.
+    std::vector<std::string> AddedRenamesInto(const std::string& folder) const;
 
 private:
     testing_support::RegValue m_saved;

@@ -1,0 +1,29 @@
+#include "StepReporter.h"
+
+void StepReporter::ProgramCopyFailed(const char* sourcePart, DWORD error) {
+    if (!m_silent)
+        m_screen.ProgramCopyFailed(sourcePart, error);
+}
+
+bool StepReporter::RetryFilesInUse(const char* names) { return !m_silent && m_screen.RetryFilesInUse(names); }
+
+void StepReporter::LinkStageFailed(const char* message) {
+    ++m_linkFailures;
+    if (!m_silent)
+        m_screen.LinkStageFailed(message);
+}
+
+void StepReporter::InstallCompleted(bool restartNeeded) {
+    if (!m_silent)
+        m_screen.InstallCompleted(restartNeeded);
+}
+
+void StepReporter::InstallFailed(const CList<FileFailure>& failures, bool undone) {
+    if (!m_silent)
+        m_screen.InstallFailed(failures, undone);
+}
+
+void StepReporter::Open(const char* path) {
+    if (!m_silent)
+        m_screen.Open(path);
+}

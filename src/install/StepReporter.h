@@ -1,0 +1,27 @@
+#pragma once
+#include "InstallObserver.h"
+
+// Stands between the install steps and whoever runs them. It counts the shortcuts that could
+// not be written, for the run's outcome, and in a silent run keeps every box and question
+// from the screen: a deployment tool runs "s" with no one there to answer, so a box would
+// wait for ever. What a box would have said goes into the outcome instead.
+class StepReporter : public InstallObserver {
+public:
+    StepReporter(InstallObserver& screen, bool silent) : m_screen(screen), m_silent(silent), m_linkFailures(0) {}
+
+    int LinkFailures() const { return m_linkFailures; }
+
+    void SetProgress(int position) override { m_screen.SetProgress(position); }
+    void ProgramCopyFailed(const char* sourcePart, DWORD error) override;
+    bool RetryFilesInUse(const char* names) override;
+    void FilesInstalled() override { m_screen.FilesInstalled(); }
+    void LinkStageFailed(const char* message) override;
+    void InstallCompleted(bool restartNeeded) override;
+    void InstallFailed(const CList<FileFailure>& failures, bool undone) override;
+    void Open(const char* path) override;
+
+private:
+    InstallObserver& m_screen;
+    bool m_silent;
+    int m_linkFailures;
+};

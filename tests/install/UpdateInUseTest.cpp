@@ -1,0 +1,156 @@
+// The real program updating an application that is still running, and silent runs that
+// nobody watches: no window may wait for a person, and the exit code tells what happened.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "robot/Robot.h"
+#include "support/TestSupport.h"
+#include "uninstall/PendingRenames.h"
+#include "util/RegistryPaths.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string kEntry = std::string(kUninstallKey) + "\\UpdateApp";
+const char kSettings[] = "[Settings]\nAppTitle=UpdateApp\nVender=Update Pub\nProduct=Update Mail\n"
+                         "UninstMessage=Gone\n[Files]\nFile0=Mail.exe\nFile1=Lib.dll\n"
+                         "[Group]\nItem0=Mail.exe>Update Mail\n";
+const DWORD kRestartNeeded = 3010;
+
+class UpdateInUseTest : public ::testing::Test {
+protected:
+    void SetUp() override { CleanUp(); }
+    void TearDown() override {
+        mail.Kill();
+        CleanUp();
+    }
+    void CleanUp() {
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView());
+        DeleteRegTree(HKEY_LOCAL_MACHINE, std::string(kClientsKey) + "Mail\\Update Mail", ProgramUnderTestView());
+        RemoveTree(ProgramUnderTestProgramFiles() + "Update Pub");
+        for (int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS})
+            RemoveTree(SpecialFolder(csidl) + "Update Mail");
+        for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY})
+            DeleteFileA((SpecialFolder(csidl) + "Update Mail.lnk").c_str());
+    }
+
+    // Version 1 (the plain fixture program) or 2 (the one with a version resource).
+    FixtureApp MakeVersion(int version, const std::string& settings = kSettings) {
+        FixtureApp app = MakeFixtureApp(dir / ("v" + std::to_string(version)), settings,
+                                        {{"Lib.dll", "lib " + std::to_string(version)}});
+        CopyFileA((version == 1 ? FixtureMainExe() : FixtureVersionedExe()).c_str(), (app.folder + "Mail.exe").c_str(),
+                  FALSE);
+        return app;
+    }
+
+    // Runs app's setup program with "s"; no window may ever show. Returns the exit code.
+    DWORD Silent(const FixtureApp& app) {
+        robot::Process process;
+        EXPECT_TRUE(process.Start(app.setupExe, "s", app.folder));
+        bool sawWindow = true;
+        DWORD code = 99;
+        EXPECT_TRUE(process.WatchUntilExit(&sawWindow, &code, 60000));
+        EXPECT_FALSE(sawWindow) << process.FirstVisibleWindow();
+        return code;
+    }
+
+    // Version 1 installed and its main program running.
+    void InstallAndStart() {
+        ASSERT_EQ(0u, Silent(MakeVersion(1)));
+        ASSERT_TRUE(mail.Start(target + "Mail.exe", "stay", target));
+        // The program writes its mark with no sharing: it can go once the program has closed it.
+        ASSERT_TRUE(robot::WaitFor([&] { return DeleteFileA((target + "started.txt").c_str()) != 0; }));
+    }
+
+    void ExpectWaitingUpdate() {
+        EXPECT_EQ(ReadFileBytes(FixtureMainExe()), ReadFileBytes(target + "Mail.exe"));
+        EXPECT_EQ(ReadFileBytes(FixtureVersionedExe()), ReadFileBytes(target + "Mail.exe.~new"));
+        EXPECT_EQ("lib 2", ReadFileBytes(target + "Lib.dll"));
+        EXPECT_EQ((std::vector<std::string>{target + "Mail.exe.~new>" + target + "Mail.exe"}),
+                  pending.AddedRenamesInto(target));
+        // The entry describes what will be there after the restart.
+        EXPECT_EQ(SzBytes("2.5.0.7"), ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "DisplayVersion", ProgramUnderTestView()).bytes);
+    }
+
+    PendingRenames pending;
+    TempFolder dir{"update"};
+    std::string target = ProgramUnderTestProgramFiles() + "Update Pub\\UpdateApp\\";
+    robot::Process mail;
+};
+
+TEST_F(UpdateInUseTest, SilentUpdateWaitsForTheRestart) {
+    InstallAndStart();
+    EXPECT_EQ(kRestartNeeded, Silent(MakeVersion(2)));
+    ExpectWaitingUpdate();
+    mail.Kill();
+    RestartWindows();
+    EXPECT_EQ(ReadFileBytes(FixtureVersionedExe()), ReadFileBytes(target + "Mail.exe"));
+    EXPECT_EQ((std::vector<std::string>{"Lib.dll", "Mail.exe", "SETUP.EXE", "SETUP.INF"}), ListFolder(target));
+}
+
+TEST_F(UpdateInUseTest, UserRetriesThenLeavesItToTheRestart) {
+    InstallAndStart();
+    FixtureApp v2 = MakeVersion(2);
+    robot::Process setup;
+    ASSERT_TRUE(setup.Start(v2.setupExe, "", v2.folder));
+    HWND dialog = setup.WaitForDialog("Setup");
+    ASSERT_NE(nullptr, dialog);
+    robot::Press(dialog, IDOK);
+    // Told which file is in use, with Retry and Cancel; Retry while it still runs asks again.
+    std::vector<HWND> seen;
+    for (int id : {IDRETRY, IDCANCEL}) {
+        HWND box = setup.WaitForWindow([&](HWND w) {
+            return robot::IsMessageBox(w) && std::find(seen.begin(), seen.end(), w) == seen.end();
+        });
+        ASSERT_NE(nullptr, box);
+        seen.push_back(box);
+        robot::MessageBoxInfo info = robot::ReadMessageBox(box);
+        EXPECT_NE(std::string::npos, info.text.find("Mail.exe")) << info.text;
+        EXPECT_EQ((std::vector<int>{IDCANCEL, IDRETRY}), info.buttonIds);
+        robot::Press(box, id);
+        ASSERT_TRUE(robot::WaitUntilGone(box));
+    }
+    // Then the completion message, which tells of the restart.
+    HWND done = setup.WaitForWindow([&](HWND w) {
+        return robot::IsMessageBox(w) && std::find(seen.begin(), seen.end(), w) == seen.end();
+    });
+    ASSERT_NE(nullptr, done);
+    std::string text = robot::ReadMessageBox(done).text;
+    if (!IsJapaneseCodePage()) {
+        EXPECT_NE(std::string::npos, text.find("restart")) << text;
+    }
+    robot::Press(done, IDOK);
+    DWORD code = 99;
+    ASSERT_TRUE(setup.WaitForExit(&code));
+    EXPECT_EQ(kRestartNeeded, code);
+    ExpectWaitingUpdate();
+}
+
+TEST_F(UpdateInUseTest, UninstallBeforeTheRestartTakesTheUpdateAlong) {
+    InstallAndStart();
+    ASSERT_EQ(kRestartNeeded, Silent(MakeVersion(2)));
+    robot::Process uninstall;
+    ASSERT_TRUE(uninstall.Start(target + "SETUP.EXE", "u", target));
+    DWORD code = 99;
+    int boxes = 0;
+    ASSERT_TRUE(robot::RunToEnd(uninstall, &code, &boxes));
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ(2, boxes);
+    EXPECT_FALSE(PathExists(target + "Mail.exe.~new"));
+    mail.Kill();
+    RestartWindows();
+    EXPECT_TRUE(ListFolder(target).empty()) << ListFolder(target).front();
+}
+
+TEST_F(UpdateInUseTest, SilentRunWithShortcutsThatCannotBeWrittenShowsNothing) {
+    // A link name that makes the shortcut's path reach MAX_PATH: "Save failed!" interactively.
+    std::string settings = std::string(kSettings) + "Item1=Mail.exe>" + std::string(250, 'n') + "\n";
+    EXPECT_EQ(3u, Silent(MakeVersion(1, settings)));
+    EXPECT_TRUE(PathExists(target + "Mail.exe"));
+    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()));
+}
+
+}  // namespace
