@@ -1,6 +1,7 @@
-// Times a silent install and an uninstall of generated applications against bare CopyFileA
-// and DeleteFileA loops over the same files, and the program's start-up against a dialog
-// program that does nothing else. Prints figures; never judges them.
+// Times a silent install and an uninstall of generated applications against the least they
+// need, bare CopyFileA (fail-if-exists, into new targets) and DeleteFileA loops over the same
+// files, and the program's start-up against a dialog program that does nothing else. Prints
+// figures; never judges them.
 //   install_bench [pairs]     (BENCH_SETS: which sets, e.g. "small2000 small20000 large")
 // Each measurement is a pair (bare loop, program) whose order alternates from pair to pair;
 // the tables give the median of the pairs and their spread (lowest-highest).
@@ -75,18 +76,23 @@ App Generate(const std::string& folder, const FileSet& set) {
     return app;
 }
 
+// The least an install of app into target needs: its folders, then each file copied into a
+// folder where it does not exist yet (fail-if-exists: one open of the target, as a new file).
 double CopyLoop(const App& app, const std::string& target) {
     RemoveTree(target);
-    for (int i = 0; i < 8; ++i)
-        MakeDirs(target + "sub" + std::to_string(i));
     LARGE_INTEGER start = Now();
+    MakeDirs(target);
+    for (int i = 0; i < 8 && !app.files.empty(); ++i)
+        CreateDirectoryA((target + "sub" + std::to_string(i)).c_str(), NULL);
     for (const std::string& file : app.files)
-        CopyFileA((app.folder + file).c_str(), (target + file).c_str(), FALSE);
-    CopyFileA((app.folder + "SETUP.INF").c_str(), (target + "SETUP.INF").c_str(), FALSE);
-    CopyFileA((app.folder + "SETUP.EXE").c_str(), (target + "SETUP.EXE").c_str(), FALSE);
+        CopyFileA((app.folder + file).c_str(), (target + file).c_str(), TRUE);
+    CopyFileA((app.folder + "SETUP.INF").c_str(), (target + "SETUP.INF").c_str(), TRUE);
+    CopyFileA((app.folder + "SETUP.EXE").c_str(), (target + "SETUP.EXE").c_str(), TRUE);
     return Seconds(start, Now());
 }
 
+// The least an uninstall of app's files needs: one delete each. Run on files the program's own
+// install just wrote, as the program's uninstall is.
 double DeleteLoop(const App& app, const std::string& target) {
     LARGE_INTEGER start = Now();
     for (const std::string& file : app.files)
@@ -167,13 +173,18 @@ struct Times {
     std::vector<double> copy, install, remove, uninstall;
 };
 
-Times Measure(const App& app, const std::string& target, const std::string& scratch, int pairs) {
+// Each pair measures the bare loops and the program once each, in alternating order: the copy
+// loop against a silent install, and the delete loop against the uninstall, both right after a
+// silent install of the program, so that they find the same files, folders and caches.
+Times Measure(const App& app, const std::string& target, int pairs) {
     Times times;
     for (int pair = 0; pair < pairs; ++pair) {
         auto bare = [&] {
-            times.copy.push_back(CopyLoop(app, scratch));
-            times.remove.push_back(DeleteLoop(app, scratch));
-            RemoveTree(scratch);
+            times.copy.push_back(CopyLoop(app, target));
+            RemoveTree(target);
+            SilentInstall(app);
+            times.remove.push_back(DeleteLoop(app, target));
+            RemoveTree(target);
         };
         auto program = [&] {
             RemoveTree(target);
@@ -190,6 +201,15 @@ Times Measure(const App& app, const std::string& target, const std::string& scra
         }
     }
     return times;
+}
+
+// The program's time above its fixed cost against the bare loop's, pair by pair.
+Spread PerFile(const std::vector<double>& program, double fixed, const std::vector<double>& bare) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < program.size() && i < bare.size(); ++i)
+        if (bare[i] > 0)
+            ratios.push_back((program[i] - fixed) / bare[i]);
+    return ratios.empty() ? Spread{0, 0, 0} : Summarise(ratios);
 }
 
 bool Wanted(const char* name) {
@@ -210,35 +230,32 @@ int main(int argc, char** argv) {
     if (pairs < 1)
         pairs = 1;
     std::string target = SpecialFolder(0x26 /* CSIDL_PROGRAM_FILES */) + "Bench\\BenchApp\\";
-    std::string scratch = "C:\\bench\\copy\\";
-    printf("program: %s\n%d pairs per line, order alternating; seconds as median (lowest-highest)\n\n",
+    printf("program: %s\n%d pairs per line, order alternating; seconds as median (lowest-highest)\n"
+           "per file: the program's time above its fixed cost against the bare loop, pair by pair\n\n",
            SetupExe().c_str(), pairs);
 
     // The program's fixed cost first: an application of no files.
     Spread fixedInstall = {0, 0, 0}, fixedUninstall = {0, 0, 0};
-    printf("%-11s %6s %7s | %-22s %-22s %6s %6s | %-22s %-22s %6s %6s\n", "set", "files", "MB", "copy loop",
-           "silent install", "ratio", "perfile", "delete loop", "uninstall", "ratio", "perfile");
+    printf("%-11s %6s %7s | %-22s %-22s %-22s | %-22s %-22s %-22s\n", "set", "files", "MB", "copy loop",
+           "silent install", "per file", "delete loop", "uninstall", "per file");
     for (const FileSet& set : kSets) {
         if (!Wanted(set.name))
             continue;
         App app = Generate("C:\\bench\\app\\", set);
-        Times t = Measure(app, target, scratch, pairs);
+        Times t = Measure(app, target, pairs);
         Spread copy = Summarise(t.copy), install = Summarise(t.install);
         Spread remove = Summarise(t.remove), uninstall = Summarise(t.uninstall);
         if (set.count == 0) {
             fixedInstall = install;
             fixedUninstall = uninstall;
-            printf("%-11s %6d %7.1f | %-22s %-22s %6s %6s | %-22s %-22s %6s %6s   (fixed cost)\n", set.name,
-                   set.count, 0.0, Show(copy).c_str(), Show(install).c_str(), "-", "-", Show(remove).c_str(),
-                   Show(uninstall).c_str(), "-", "-");
+            printf("%-11s %6d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s   (fixed cost)\n", set.name, set.count,
+                   0.0, Show(copy).c_str(), Show(install).c_str(), "-", Show(remove).c_str(), Show(uninstall).c_str(),
+                   "-");
         } else {
-            // Per file: the program's time above its fixed cost against the loop's.
-            printf("%-11s %6d %7.1f | %-22s %-22s %6s %6s | %-22s %-22s %6s %6s\n", set.name, set.count,
+            printf("%-11s %6d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s\n", set.name, set.count,
                    app.bytes / 1048576.0, Show(copy).c_str(), Show(install).c_str(),
-                   Ratio(install.median, copy.median).c_str(),
-                   Ratio(install.median - fixedInstall.median, copy.median).c_str(), Show(remove).c_str(),
-                   Show(uninstall).c_str(), Ratio(uninstall.median, remove.median).c_str(),
-                   Ratio(uninstall.median - fixedUninstall.median, remove.median).c_str());
+                   Show(PerFile(t.install, fixedInstall.median, t.copy)).c_str(), Show(remove).c_str(),
+                   Show(uninstall).c_str(), Show(PerFile(t.uninstall, fixedUninstall.median, t.remove)).c_str());
         }
         fflush(stdout);
         RemoveTree("C:\\bench\\app");
