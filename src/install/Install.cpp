@@ -3,6 +3,7 @@
 #include "../util/Text.h"
 #include "CopyFiles.h"
 #include "MailClient.h"
+#include "RecordInstall.h"
 #include "RegisterUninstall.h"
 #include "Shortcuts.h"
 
@@ -14,6 +15,7 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
         return kInstallFolderFailed;
     int failures = CopyFiles(context, settingsPath, target, observer);
     RegisterUninstall(context, settingsPath, target, request.uninstallMessage);
+    RecordInstall(context, target, request.uninstallMessage);
     observer.FilesInstalled();
 
     // COM is set up once for all the shortcuts of the run.
