@@ -5,6 +5,7 @@
 #include "../uninstall/SelfRemoval.h"
 #include "../uninstall/Uninstall.h"
 #include "../uninstall/UninstallMessage.h"
+#include "../util/InstallRecord.h"
 #include "../util/Text.h"
 #include "CommandLine.h"
 #include "DllSearch.h"
@@ -76,8 +77,13 @@ bool CSetupApp::UninstallThroughInstalledCopy() {
 }
 
 void CSetupApp::RunUninstall() {
+    const SetupContext& context = TheSetupContext();
     CString message = GetProfileString("Settings", "UninstMessage", kDefaultUninstallMessage);
-    RemoveInstallation(TheSetupContext(), SettingsFilePath(TheSetupContext().ExePath));
+    CString settingsPath = SettingsFilePath(context.ExePath);
+    CString recordPath = InstallRecordPath(context.ExePath);
+    CList<CString> recorded;
+    ReadRecordedFiles(recordPath, recorded);
+    RemoveInstallation(context, settingsPath, recordPath, recorded);
     AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 

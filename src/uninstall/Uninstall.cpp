@@ -1,8 +1,10 @@
 #include "Uninstall.h"
+#include "RecordedFiles.h"
 #include "UninstallFiles.h"
 #include "UninstallRegistry.h"
 
-void RemoveInstallation(const SetupContext& context, const char* settingsPath) {
+void RemoveInstallation(const SetupContext& context, const char* settingsPath, const char* recordPath,
+                        const CList<CString>& recorded) {
     RemoveUserKeys(context);
     RemoveUninstallEntry(context);
     RemoveMailClient(context);
@@ -10,8 +12,10 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath) {
     RemoveRegisteredApplication(context);
     RemoveUnreadMail(context);
     RemoveInstalledFiles(context);
+    RemoveRecordedFiles(context, recorded);
     // Everything later needs only the settings already loaded.
     RemoveSettingsFile(settingsPath);
+    RemoveSettingsFile(recordPath);
     RemoveSendToShortcuts(context);
     RemoveStartMenuGroups(context);
     RemoveDesktopShortcuts(context);
