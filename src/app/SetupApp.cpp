@@ -5,6 +5,9 @@
 #include "../uninstall/SelfRemoval.h"
 #include "../uninstall/Uninstall.h"
 #include "../uninstall/UninstallMessage.h"
+#include "../uninstall/UninstallRegistry.h"
+#include "../util/FileSystem.h"
+#include "../util/InstallRecord.h"
 #include "../util/Text.h"
 #include "CommandLine.h"
 #include "DllSearch.h"
@@ -12,6 +15,7 @@
 #include "InstallFolder.h"
 #include "InstalledCopy.h"
 #include "PackageNames.h"
+#include "RecordedInstall.h"
 #include "Settings.h"
 #include "TheSetupContext.h"
 
@@ -27,19 +31,18 @@ BOOL CSetupApp::InitInstance() {
 
     m_nExitCode = kExitBrokenPackage;
     LoadSettings(*this, context);
-    if (!HasUsableNames(context))
+    SetupMode mode = ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, context.ExePath));
+    if (!HasUsableNames(context)) {
+        if (mode == kModeUninstall && !FileExists(SettingsFilePath(context.ExePath)))
+            UninstallWithoutSettings();
         return FALSE;
+    }
     m_nExitCode = kExitNothingDone;
 
-    switch (ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, context.ExePath))) {
+    switch (mode) {
     case kModeUninstall:
-        if (UninstallThroughInstalledCopy())
-            return FALSE;
-        if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-            RunUninstall();
-            context.Uninstalled = true;
-            m_nExitCode = kExitFinished;
-        }
+        if (!UninstallThroughInstalledCopy())
+            ConfirmAndUninstall();
         return FALSE;
     case kModeSilent:
         context.Silent = true;
@@ -75,9 +78,38 @@ bool CSetupApp::UninstallThroughInstalledCopy() {
     return true;
 }
 
+void CSetupApp::UninstallWithoutSettings() {
+    SetupContext& context = TheSetupContext();
+    if (!LoadRecordedInstall(*this, context)) {
+        CString text;
+        text.Format(AfxLoadString(IDS_NOTHING_TO_UNINSTALL), static_cast<const char*>(context.ExePath));
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_nExitCode = kExitNothingDone;
+    ConfirmAndUninstall();
+}
+
+void CSetupApp::ConfirmAndUninstall() {
+    if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    RunUninstall();
+    TheSetupContext().Uninstalled = true;
+    m_nExitCode = kExitFinished;
+}
+
 void CSetupApp::RunUninstall() {
+    const SetupContext& context = TheSetupContext();
     CString message = GetProfileString("Settings", "UninstMessage", kDefaultUninstallMessage);
-    RemoveInstallation(TheSetupContext(), SettingsFilePath(TheSetupContext().ExePath));
+    CString settingsPath = SettingsFilePath(context.ExePath);
+    bool withoutSettings = !FileExists(settingsPath);
+    CString recordPath = InstallRecordPath(context.ExePath);
+    CList<CString> recorded;
+    ReadRecordedFiles(recordPath, recorded);
+    RemoveInstallation(context, settingsPath, recordPath, recorded);
+    // Without its settings the program was found through the entries that name it.
+    if (withoutSettings)
+        RemoveUninstallEntriesNaming(context.ExePath);
     AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 

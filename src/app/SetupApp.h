@@ -12,6 +12,11 @@ public:
 
 private:
     void RunInstall();
+    // Asks, then runs the uninstall when the user agrees.
+    void ConfirmAndUninstall();
+    // "u" with the settings file gone: what the install record and the entries naming this
+    // program say, or a box that there is nothing to uninstall.
+    void UninstallWithoutSettings();
     // "u" from another copy than the installed one: runs the installed copy's uninstall (or
     // says that it is missing) and reports true; false when this copy is the one to uninstall.
     bool UninstallThroughInstalledCopy();

@@ -35,8 +35,8 @@ static void CheckEntry(const SetupContext& context, const char* targetFolder, co
         report.Line("keep  " + source + " -> " + targetFolder + landing + "  (only when absent: never replaces a copy)");
         if (source.CompareNoCase(target) != 0)
             report.Problem(label + "a settings-type file (.ini, .kwd) is installed under its source name " + source +
-                           ", not " + target + "; the uninstall removes " + target + " and leaves " + source +
-                           " behind");
+                           ", not " + target + "; the uninstall removes " + source + " (named in the install record) "
+                           "and also " + target + ", which the install does not place");
     } else {
         report.Line("copy  " + source + " -> " + targetFolder + landing + (isMain ? "  (main program)" : ""));
     }

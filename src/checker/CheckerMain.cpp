@@ -8,6 +8,7 @@
 #include "../app/Settings.h"
 #include "../util/Text.h"
 #include "CheckFiles.h"
+#include "CheckRecord.h"
 #include "CheckRegistry.h"
 #include "CheckValues.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     InstalledFiles installed;
     CheckFileList(context, target, report, installed);
     CheckListKeys(settingsPath, kFilesSection, kFilesKeyWord, context.FileCount, report);
+    CheckInstallRecord(context, target, installed, report);
     CheckUninstallEntry(app, context, report);
     CheckShortcuts(context, target, report);
     CheckGroup(context, target, installed, report);

@@ -3,6 +3,7 @@
 #include "../util/Text.h"
 #include "CopyFiles.h"
 #include "MailClient.h"
+#include "RecordInstall.h"
 #include "RegisterUninstall.h"
 #include "Shortcuts.h"
 #include "StepReporter.h"
@@ -24,6 +25,7 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
         return kInstallUndone;
     }
     RegisterUninstall(context, settingsPath, target, request.uninstallMessage, &copy.replaced);
+    RecordInstall(context, target, request.uninstallMessage);
     observer.FilesInstalled();
 
     // COM is set up once for all the shortcuts of the run.

@@ -1,9 +1,11 @@
 #include "Uninstall.h"
 #include "../util/PendingReplacement.h"
+#include "RecordedFiles.h"
 #include "UninstallFiles.h"
 #include "UninstallRegistry.h"
 
-void RemoveInstallation(const SetupContext& context, const char* settingsPath) {
+void RemoveInstallation(const SetupContext& context, const char* settingsPath, const char* recordPath,
+                        const CList<CString>& recorded) {
     RemoveUserKeys(context);
     RemoveUninstallEntry(context);
     RemoveMailClient(context);
@@ -13,8 +15,10 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath) {
     // An update whose files were in use waits for the restart: it must not bring them back.
     CancelReplacementsIn(context.ExeFolder);
     RemoveInstalledFiles(context);
+    RemoveRecordedFiles(context, recorded);
     // Everything later needs only the settings already loaded.
     RemoveSettingsFile(settingsPath);
+    RemoveSettingsFile(recordPath);
     RemoveSendToShortcuts(context);
     RemoveStartMenuGroups(context);
     RemoveDesktopShortcuts(context);

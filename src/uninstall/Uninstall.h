@@ -2,5 +2,8 @@
 #include "../app/SetupContext.h"
 
 // Removes what an install of context's application created, silently; the setup program
-// itself and its folder stay for the self-removal. settingsPath is the settings file beside it.
-void RemoveInstallation(const SetupContext& context, const char* settingsPath);
+// itself and its folder stay for the self-removal. settingsPath is the settings file beside it,
+// recordPath its install record, and recorded the record's [Files] entries, whose files go
+// with the settings' own.
+void RemoveInstallation(const SetupContext& context, const char* settingsPath, const char* recordPath,
+                        const CList<CString>& recorded);

@@ -36,18 +36,22 @@ static void RemoveApplicationFile(const char* path) {
         ::MoveFileExA(path, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
+void RemoveInstalledTarget(const CString& folder, const CString& target) {
+    // The same rule as the copy: nothing outside the program's folder.
+    if (!IsContainedRelativePath(target) || !FitsMaxPath(folder + target))
+        return;
+    RemoveApplicationFile(folder + target);
+    if (HasExtension(target, ".hlp"))
+        RemoveApplicationFile(folder + ReplaceExtension(target, ".gid"));
+    else if (HasExtension(target, ".chm"))
+        RemoveApplicationFile(folder + ReplaceExtension(target, ".chw"));
+}
+
 void RemoveInstalledFiles(const SetupContext& context) {
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;
         SplitFileEntry(context.FileList.GetNext(pos), source, target);
-        // The same rule as the copy: nothing outside the program's folder.
-        if (!IsContainedRelativePath(target) || !FitsMaxPath(context.ExeFolder + target))
-            continue;
-        RemoveApplicationFile(context.ExeFolder + target);
-        if (HasExtension(target, ".hlp"))
-            RemoveApplicationFile(context.ExeFolder + ReplaceExtension(target, ".gid"));
-        else if (HasExtension(target, ".chm"))
-            RemoveApplicationFile(context.ExeFolder + ReplaceExtension(target, ".chw"));
+        RemoveInstalledTarget(context.ExeFolder, target);
     }
 }
 

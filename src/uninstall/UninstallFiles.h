@@ -2,9 +2,12 @@
 // The file steps of the uninstall: installed files, the settings file and the shortcuts.
 #include "../app/SetupContext.h"
 
+// One file of the application, target relative to folder, with the help viewers' companions;
+// a target outside folder is passed over.
+void RemoveInstalledTarget(const CString& folder, const CString& target);
 // The target part of every [Files] entry in ExeFolder, with the help viewers' companions.
 void RemoveInstalledFiles(const SetupContext& context);
-// The settings file beside the running program.
+// The settings file or the install record beside the running program.
 void RemoveSettingsFile(const char* settingsPath);
 // The old and the current Send To shortcut, when the settings allow Send To.
 void RemoveSendToShortcuts(const SetupContext& context);

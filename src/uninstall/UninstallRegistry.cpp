@@ -3,6 +3,7 @@
 #include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
+#include "../util/UninstallEntries.h"
 #include "RegistryTree.h"
 
 void RemoveUserKeys(const SetupContext& context) {
@@ -18,6 +19,13 @@ void RemoveUserKeys(const SetupContext& context) {
 void RemoveUninstallEntry(const SetupContext& context) {
     if (IsRegistryKeyName(context.AppTitle))
         ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + context.AppTitle);
+}
+
+void RemoveUninstallEntriesNaming(const char* programPath) {
+    CList<CString> names;
+    FindUninstallEntriesNaming(programPath, names);
+    for (POSITION pos = names.GetHeadPosition(); pos;)
+        DeleteRegKey(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + names.GetNext(pos));
 }
 
 void RemoveMailClient(const SetupContext& context) {

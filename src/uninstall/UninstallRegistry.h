@@ -7,6 +7,8 @@
 void RemoveUserKeys(const SetupContext& context);
 // The entry in the list of installed programs.
 void RemoveUninstallEntry(const SetupContext& context);
+// Every entry whose stored command names the program at programPath.
+void RemoveUninstallEntriesNaming(const char* programPath);
 // SOFTWARE\Clients\Mail\Product with everything below it.
 void RemoveMailClient(const SetupContext& context);
 // The classes ProgId.Url.scheme of every scheme in UrlAssociations.

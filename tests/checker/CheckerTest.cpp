@@ -69,7 +69,8 @@ TEST(SettingsChecker, EachMistakeAndItsVerdict) {
         {"leaves-folder", 1, {"File1=..\\Shared\\Common.dll: skipped: the source leaves its folder"}},
         {"ini-renamed", 1,
          {"File1=App.ini>Config\\App.ini: a settings-type file (.ini, .kwd) is installed under its source name "
-          "App.ini, not Config\\App.ini; the uninstall removes Config\\App.ini and leaves App.ini behind"}},
+          "App.ini, not Config\\App.ini; the uninstall removes App.ini (named in the install record) and also "
+          "Config\\App.ini, which the install does not place"}},
         {"gap", 1, {"[Files] File3 is never read: the list ends at File2"}},
         {"empty-apptitle", 1, {"AppTitle is empty or missing: the setup program does nothing at all"}},
         {"group-not-installed", 1,
@@ -94,6 +95,26 @@ TEST(SettingsChecker, NoUninstallEntryIsANoteNotAProblem) {
     CheckRun run = RunChecker(Fixture("no-uninstall-entry"), dir);
     EXPECT_NE(std::string::npos, run.output.find("Uninstall entry: none")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("note: UninstMessage is empty or missing")) << run.output;
+}
+
+// What an upgrade over an earlier install leaves to the record: the earlier record's files that
+// this package drops and that are still there. The verdict does not change.
+TEST(SettingsChecker, EarlierRecordInTheDefaultFolder) {
+    TempFolder dir{"check"};
+    std::string folder = SpecialFolder(CSIDL_PROGRAM_FILES) + "Check Tests\\CheckApp\\";
+    CheckRun run = RunChecker(Fixture("no-uninstall-entry"), dir);
+    EXPECT_NE(std::string::npos, run.output.find("Install record " + folder + "SETUP.REC")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("no earlier record there")) << run.output;
+
+    WriteFileBytes(folder + "SETUP.REC", "[Files]\nFile0=App.exe\nFile1=Old.dll\nFile2=Gone.dll\nFile3=..\\Up.dll\n");
+    for (const char* name : {"App.exe", "Old.dll", "..\\Up.dll"})
+        WriteFileBytes(folder + name, "x");
+    run = RunChecker(Fixture("no-uninstall-entry"), dir);
+    RemoveTree(SpecialFolder(CSIDL_PROGRAM_FILES) + "Check Tests");
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("keep  Old.dll  (an earlier install placed it")) << run.output;
+    for (const char* name : {"keep  App.exe", "Gone.dll", "Up.dll"})
+        EXPECT_EQ(std::string::npos, run.output.find(name)) << name << "\n" << run.output;
 }
 
 TEST(SettingsChecker, NoSettingsFileIsAnError) {

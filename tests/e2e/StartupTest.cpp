@@ -76,9 +76,11 @@ TEST_F(StartupTest, UninstallModeAsksFirstAndCancelChangesNothing) {
     }
 }
 
+// "u" without a settings file looks for an install record or entry instead, and says when there
+// is none (e2e_install_record).
 TEST_F(StartupTest, WithoutSettingsNothingIsShownEvenForUninstall) {
     struct Case { const char* settings; const char* arguments; } cases[] = {
-        {nullptr, ""}, {nullptr, "u"}, {nullptr, "s"}, {"[Settings]\nAppTitle=\nVender=Pub\n", "u"},
+        {nullptr, ""}, {nullptr, "s"}, {"[Settings]\nAppTitle=\nVender=Pub\n", "u"},
         {"[Settings]\nVender=Pub\n", ""},
     };
     for (const auto& c : cases) {

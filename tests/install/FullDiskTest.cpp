@@ -106,7 +106,7 @@ TEST_F(FullDiskTest, FullOnALargeFileKeepsAWorkingUninstall) {
         int boxes = 0;
         EXPECT_EQ(3u, Install(app, silent, &boxes)) << silent;
         EXPECT_EQ(silent ? 0 : 1, boxes);
-        EXPECT_EQ((std::vector<std::string>{"Data0.dat", "Data2.dat", "Mail.exe", "SETUP.EXE", "SETUP.INF"}),
+        EXPECT_EQ((std::vector<std::string>{"Data0.dat", "Data2.dat", "Mail.exe", "SETUP.EXE", "SETUP.INF", "SETUP.REC"}),
                   ListFolder(kTarget))
             << silent;
         EXPECT_EQ(ReadFileBytes(app.setupExe), ReadFileBytes(std::string(kTarget) + "SETUP.EXE"));

@@ -88,7 +88,7 @@ TEST_F(UpdateInUseTest, SilentUpdateWaitsForTheRestart) {
     mail.Kill();
     RestartWindows();
     EXPECT_EQ(ReadFileBytes(FixtureVersionedExe()), ReadFileBytes(target + "Mail.exe"));
-    EXPECT_EQ((std::vector<std::string>{"Lib.dll", "Mail.exe", "SETUP.EXE", "SETUP.INF"}), ListFolder(target));
+    EXPECT_EQ((std::vector<std::string>{"Lib.dll", "Mail.exe", "SETUP.EXE", "SETUP.INF", "SETUP.REC"}), ListFolder(target));
 }
 
 TEST_F(UpdateInUseTest, UserRetriesThenLeavesItToTheRestart) {

@@ -1,6 +1,6 @@
 setup_test(unit_install install/CopyFilesTest.cpp install/RegisterUninstallTest.cpp install/ProgressTest.cpp
            uninstall/PendingRenames.cpp
-           install/InstallSequenceTest.cpp JAPANESE)
+           install/InstallSequenceTest.cpp install/RecordInstallTest.cpp JAPANESE)
 setup_test(e2e_install install/InstallDialogTest.cpp install/SilentInstallTest.cpp uninstall/PendingRenames.cpp JAPANESE)
 setup_test(e2e_update_in_use install/UpdateInUseTest.cpp uninstall/PendingRenames.cpp)
 # A disk that fills up during the install: the driver runs with a small RAM disk as Q:.

@@ -28,11 +28,19 @@ bool Process::Launch(const char* applicationName, std::string commandLine, const
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     commandLine.push_back('\0');
-    if (CreateProcessA(applicationName, &commandLine[0], NULL, NULL, FALSE, 0, NULL,
-                       workDir.empty() ? NULL : workDir.c_str(), &startup, &m_info))
-        return true;
-    DWORD error = GetLastError();
-    fprintf(stderr, "CreateProcess failed with error %lu: %s\n", error, commandLine.c_str());
+    // Under load Wine now and then refuses to start a program just written with
+    // ERROR_INTERNAL_ERROR; a moment later the same start succeeds. Other errors are final.
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (CreateProcessA(applicationName, &commandLine[0], NULL, NULL, FALSE, 0, NULL,
+                           workDir.empty() ? NULL : workDir.c_str(), &startup, &m_info))
+            return true;
+        error = GetLastError();
+        fprintf(stderr, "CreateProcess failed with error %lu: %s\n", error, commandLine.c_str());
+        if (error != ERROR_INTERNAL_ERROR)
+            break;
+        Sleep(100);
+    }
     SetLastError(error);
     return false;
 }

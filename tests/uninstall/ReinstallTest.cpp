@@ -102,7 +102,7 @@ TEST_F(ReinstallTest, AReinstallBeforeTheRestartKeepsItsUninstaller) {
             continue;
         }
         EXPECT_TRUE(ReadFileBytes(source.setupExe) == ReadFileBytes(target + "SETUP.EXE")) << "the reinstalled program";
-        EXPECT_EQ((std::vector<std::string>{"Notes.txt", "Reinstall.exe", "SETUP.EXE", "SETUP.INF"}),
+        EXPECT_EQ((std::vector<std::string>{"Notes.txt", "Reinstall.exe", "SETUP.EXE", "SETUP.INF", "SETUP.REC"}),
                   ListFolder(target));
         // The entry of the reinstall still uninstalls, and its program goes at the next restart.
         UninstallAsWindowsDoes();

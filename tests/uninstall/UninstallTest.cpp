@@ -76,8 +76,9 @@ protected:
         }
     }
 
-    // Runs the removal with a context filled from settings, the program in dir\App\.
-    void Remove(const Settings& settings) {
+    // Runs the removal with a context filled from settings, the program in dir\App\, and the
+    // install record's [Files] entries recorded.
+    void Remove(const Settings& settings, const std::vector<std::string>& recorded = {}) {
         SetupContext context;
         context.AppTitle = settings.appTitle.c_str();
         context.Vender = settings.vender.c_str();
@@ -91,7 +92,10 @@ protected:
         context.FileCount = static_cast<int>(settings.files.size());
         context.ExeFolder = app.c_str();
         context.ExePath = (app + "SETUP.EXE").c_str();
-        RemoveInstallation(context, (app + "SETUP.INF").c_str());
+        CList<CString> recordedList;
+        for (const auto& entry : recorded)
+            recordedList.AddTail(CString(entry.c_str()));
+        RemoveInstallation(context, (app + "SETUP.INF").c_str(), (app + "SETUP.REC").c_str(), recordedList);
     }
 
     TempFolder dir{"uninstall"};
@@ -176,6 +180,7 @@ TEST_F(UninstallTest, RemovesEveryTraceOfTheApplication) {
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\UnTest Other"));
 }
 
+// The same rules for the settings' entries and the install record's.
 TEST_F(UninstallTest, InstalledFilesStayInsideTheProgramFolder) {
     std::string outside = dir / "outside.txt";
     std::string rooted = dir.Path().substr(2) + "rooted.txt";  // \tests\...\rooted.txt
@@ -193,23 +198,44 @@ TEST_F(UninstallTest, InstalledFilesStayInsideTheProgramFolder) {
         {"\\\\?\\" + outside, {}, {"outside.txt"}},
         {"x>C:..\\outside.txt", {}, {"outside.txt"}},
     };
-    Settings settings;
-    settings.files.clear();
-    for (const auto& c : cases) {
-        settings.files.push_back(c.entry);
-        for (const auto& name : c.gone)
-            Touch(dir / name);
-        for (const auto& name : c.kept)
-            if (name.back() != '\\')
+    for (bool fromRecord : {false, true}) {
+        Settings settings;
+        settings.files.clear();
+        std::vector<std::string> recorded;
+        for (const auto& c : cases) {
+            (fromRecord ? recorded : settings.files).push_back(c.entry);
+            for (const auto& name : c.gone)
                 Touch(dir / name);
+            for (const auto& name : c.kept)
+                if (name.back() != '\\')
+                    Touch(dir / name);
+        }
+        Remove(settings, recorded);
+        for (const auto& c : cases) {
+            for (const auto& name : c.gone)
+                EXPECT_FALSE(PathExists(dir / name)) << fromRecord << " " << c.entry << ": " << name;
+            for (const auto& name : c.kept)
+                EXPECT_TRUE(PathExists(dir / name)) << fromRecord << " " << c.entry << ": " << name;
+        }
     }
-    Remove(settings);
-    for (const auto& c : cases) {
-        for (const auto& name : c.gone)
-            EXPECT_FALSE(PathExists(dir / name)) << c.entry << ": " << name;
-        for (const auto& name : c.kept)
-            EXPECT_TRUE(PathExists(dir / name)) << c.entry << ": " << name;
-    }
+}
+
+// A record that lists the settings' files too tries each file once; what only the record names
+// goes as well, the record itself with the settings file.
+TEST_F(UninstallTest, RecordedFilesJoinTheSettingsOwn) {
+    Settings settings;
+    settings.files = {"Main.exe", "Notes.txt", "Setup.ini>User.ini"};
+    for (const char* name : {"Main.exe", "notes.TXT", "Old.dll", "Setup.ini", "User.ini", "SETUP.INF", "SETUP.REC",
+                             "user.dat"})
+        Touch(app + name);
+    // A file in use the record names twice (once in other letter case) is scheduled once.
+    HANDLE busy = CreateFileA((app + "Notes.txt").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, busy);
+    PendingRenames pending;
+    Remove(settings, {"Main.exe", "NOTES.txt", "Old.dll", "Setup.ini"});
+    CloseHandle(busy);
+    EXPECT_EQ((std::vector<std::string>{app + "Notes.txt"}), pending.AddedDeletionsIn(app));
+    EXPECT_EQ((std::vector<std::string>{"notes.TXT", "user.dat"}), ListFolder(app));
 }
 
 TEST_F(UninstallTest, UnreadMailEntriesInTheApplicationsFolder) {

@@ -5,3 +5,4 @@ setup_test(e2e_uninstall uninstall/RoundTripTest.cpp uninstall/PendingRenames.cp
 setup_test(e2e_uninstall_run uninstall/UninstallRunTest.cpp uninstall/PendingRenames.cpp JAPANESE)
 setup_test(e2e_reinstall uninstall/ReinstallTest.cpp uninstall/PendingRenames.cpp)
 setup_test(e2e_uninstall_leftovers uninstall/LeftoverFilesTest.cpp uninstall/PendingRenames.cpp)
+setup_test(e2e_install_record uninstall/InstallRecordTest.cpp uninstall/PendingRenames.cpp JAPANESE)

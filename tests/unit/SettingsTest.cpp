@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "app/ProfileSection.h"
+#include "util/ProfileSection.h"
 #include "app/Settings.h"
 #include "support/TestSupport.h"
 
@@ -124,11 +124,11 @@ TEST_F(LoadSettingsTest, SectionReaderGivesWhatTheProfileReaderGives) {
         text += std::string(line) + "\n";
     text += "File16=" + std::string(5000, 'v') + "\n";
     Load(text);
-    ProfileSection section(app, "Files");
+    ProfileSection section(app.m_pszProfileName, "Files");
     for (int i = 0; i <= 18; ++i) {
         std::string key = "File" + std::to_string(i);
         EXPECT_EQ(std::string(app.GetProfileString("Files", key.c_str(), "")), std::string(section.Get(key.c_str())))
             << key;
     }
-    EXPECT_STREQ("", ProfileSection(app, "NoSuchSection").Get("File0"));
+    EXPECT_STREQ("", ProfileSection(app.m_pszProfileName, "NoSuchSection").Get("File0"));
 }

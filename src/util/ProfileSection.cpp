@@ -1,6 +1,13 @@
 #include "ProfileSection.h"
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <windows.h>
+
+const char kFilesSection[] = "Files";
+const char kFilesKeyWord[] = "File";
+const char kGroupSection[] = "Group";
+const char kGroupKeyWord[] = "Item";
 
 static char FoldAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
@@ -22,9 +29,10 @@ static int CompareLines(const void* a, const void* b) {
     return x->key < y->key ? -1 : (x->key > y->key ? 1 : 0);  // a repeated key: the first one first
 }
 
-ProfileSection::ProfileSection(const CWinApp& app, const char* section)
+ProfileSection::ProfileSection(const char* file, const char* section)
     : m_pBuffer(nullptr), m_pLines(nullptr), m_nLines(0) {
-    const char* file = app.m_pszProfileName ? app.m_pszProfileName : "";
+    if (!file)
+        file = "";
     DWORD length = 0;
     for (DWORD size = 65536;; size *= 2) {
         char* buffer = static_cast<char*>(realloc(m_pBuffer, size));
@@ -75,4 +83,22 @@ CString ProfileSection::Get(const char* key) const {
         length -= 2;
     }
     return CString(value, static_cast<int>(length < 4095 ? length : 4095));
+}
+
+CString ListKey(const char* word, int index) {
+    char key[32];
+    sprintf(key, "%.20s%d", word, index);
+    return key;
+}
+
+int ReadProfileList(const char* file, const char* section, const char* word, CList<CString>& list) {
+    ProfileSection values(file, section);
+    int count = 0;
+    for (;;) {
+        CString value = values.Get(ListKey(word, count));
+        if (value.IsEmpty())
+            return count;
+        list.AddTail(value);
+        ++count;
+    }
 }

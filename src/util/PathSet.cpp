@@ -1,0 +1,28 @@
+#include "PathSet.h"
+#include <mbstring.h>
+#include <stdlib.h>
+
+static int ComparePaths(const char* a, const char* b) {
+    return _mbsicmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
+}
+
+static int CompareEntries(const void* a, const void* b) {
+    return ComparePaths(*static_cast<const char* const*>(a), *static_cast<const char* const*>(b));
+}
+
+PathSet::PathSet(const CList<CString>& paths) : m_pPaths(nullptr), m_nCount(0) {
+    if (paths.IsEmpty())
+        return;
+    m_pPaths = static_cast<const char**>(malloc(sizeof(const char*) * paths.GetCount()));
+    if (!m_pPaths)
+        return;
+    for (POSITION pos = paths.GetHeadPosition(); pos;)
+        m_pPaths[m_nCount++] = paths.GetNext(pos);
+    qsort(m_pPaths, m_nCount, sizeof(const char*), CompareEntries);
+}
+
+PathSet::~PathSet() { free(m_pPaths); }
+
+bool PathSet::Contains(const char* path) const {
+    return m_nCount && bsearch(&path, m_pPaths, m_nCount, sizeof(const char*), CompareEntries);
+}
