@@ -143,7 +143,11 @@ void CSetupDlg::ShowFolderBoxAgain() {
     GetDlgItem(IDC_INSTALL_DIR).ShowWindow(SW_SHOW);
 }
 
-void CSetupDlg::SetProgress(int position) { m_progress.StepTo(position); }
+void CSetupDlg::SetProgress(int position) {
+    // A silent run never shows the bar; each step would still cost it a repaint request.
+    if (!TheSetupContext().Silent)
+        m_progress.StepTo(position);
+}
 
 void CSetupDlg::FilesInstalled() { ShowWindow(SW_HIDE); }
 

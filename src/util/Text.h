@@ -6,8 +6,12 @@
 
 const int kNotFound = -1;
 
-// The character after p; a lead byte and its trail byte are one character.
-inline const char* NextChar(const char* p) { return (::IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) ? p + 2 : p + 1; }
+// The character after p; a lead byte and its trail byte are one character. No code page has a
+// lead byte below 0x80, so ASCII text never asks the system (paths are scanned for every file).
+inline const char* NextChar(const char* p) {
+    BYTE byte = static_cast<BYTE>(*p);
+    return (byte >= 0x80 && ::IsDBCSLeadByte(byte) && p[1]) ? p + 2 : p + 1;
+}
 
 int FindFirstChar(const char* text, char ch);
 int FindLastChar(const char* text, char ch);
