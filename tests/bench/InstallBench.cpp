@@ -76,29 +76,42 @@ App Generate(const std::string& folder, const FileSet& set) {
     return app;
 }
 
-// The least an install of app into target needs: its folders, then each file copied into a
-// folder where it does not exist yet (fail-if-exists: one open of the target, as a new file).
-double CopyLoop(const App& app, const std::string& target) {
-    RemoveTree(target);
-    LARGE_INTEGER start = Now();
-    MakeDirs(target);
-    for (int i = 0; i < 8 && !app.files.empty(); ++i)
-        CreateDirectoryA((target + "sub" + std::to_string(i)).c_str(), NULL);
-    for (const std::string& file : app.files)
-        CopyFileA((app.folder + file).c_str(), (target + file).c_str(), TRUE);
-    CopyFileA((app.folder + "SETUP.INF").c_str(), (target + "SETUP.INF").c_str(), TRUE);
-    CopyFileA((app.folder + "SETUP.EXE").c_str(), (target + "SETUP.EXE").c_str(), TRUE);
-    return Seconds(start, Now());
+// bare_loops.exe, beside this program: the loops run in a process of their own, as the program
+// does, and time only themselves.
+std::string BareLoopsExe() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(NULL, path, MAX_PATH);
+    std::string self(path, length);
+    return self.substr(0, self.rfind('\\') + 1) + "bare_loops.exe";
 }
 
-// The least an uninstall of app's files needs: one delete each. Run on files the program's own
-// install just wrote, as the program's uninstall is.
+// A folder as one argument: a backslash before the closing quotation mark is doubled, or the
+// argument parser would read it as an escaped quotation mark.
+std::string Quoted(const std::string& folder) { return "\"" + folder + "\\\""; }
+
+double RunBareLoop(const std::string& arguments) {
+    std::string result = "C:\\bench\\bare-result.txt";
+    DeleteFileA(result.c_str());
+    robot::Process process;
+    if (!process.Start(BareLoopsExe(), arguments + " " + result))
+        return -1;
+    DWORD code = 99;
+    process.WaitForExit(&code, 3600000);
+    std::string seconds = ReadFileBytes(result);
+    return code == 0 && !seconds.empty() ? atof(seconds.c_str()) : -1;
+}
+
+// The least an install of app into target needs: its folders, then each file copied into a
+// folder where it does not exist yet (fail-if-exists: the cheapest copy of a new file).
+double CopyLoop(const App& app, const std::string& target) {
+    RemoveTree(target);
+    return RunBareLoop("copy " + std::to_string(app.files.size()) + " " + Quoted(app.folder) + " " + Quoted(target));
+}
+
+// The least an uninstall of app's files needs: one delete each, of files the program's own
+// install just wrote, as the program's uninstall finds them.
 double DeleteLoop(const App& app, const std::string& target) {
-    LARGE_INTEGER start = Now();
-    for (const std::string& file : app.files)
-        DeleteFileA((target + file).c_str());
-    DeleteFileA((target + "SETUP.INF").c_str());
-    return Seconds(start, Now());
+    return RunBareLoop("delete " + std::to_string(app.files.size()) + " " + Quoted(target));
 }
 
 // From the start of the process to its end: start-up, copy, registration.

@@ -9,3 +9,8 @@ add_executable(minimal_dialog WIN32 bench/MinimalDialog.cpp ${CMAKE_SOURCE_DIR}/
 target_include_directories(minimal_dialog PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(minimal_dialog PRIVATE comctl32)
 target_link_options(minimal_dialog PRIVATE -static -s)
+
+# The bare loops the bench sets the program against, as a program of their own.
+add_executable(bare_loops bench/BareLoops.cpp)
+target_link_options(bare_loops PRIVATE -static)
+target_compile_options(bare_loops PRIVATE -Wall -Wextra -Werror -O2)

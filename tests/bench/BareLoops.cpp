@@ -1,0 +1,72 @@
+// The least an install or an uninstall of the bench's generated application needs, run as a
+// program of its own, as setup.exe runs, so that both meet the same process and file-system
+// state. Times only its loop and writes the seconds to RESULT.
+//   bare_loops copy COUNT SOURCE TARGET RESULT    folders, then fail-if-exists copies into new targets
+//   bare_loops delete COUNT TARGET RESULT         one delete per file
+// Files are named as the bench generates them: sub<i % 8>\file<i>.dat, then SETUP.INF and SETUP.EXE.
+#include <windows.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Names(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        char name[64];
+        sprintf(name, "sub%d\\file%05d.dat", i % 8, i);
+        names.push_back(name);
+    }
+    return names;
+}
+
+double Seconds(LARGE_INTEGER start) {
+    LARGE_INTEGER end, frequency;
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "";
+    bool copy = mode == "copy" && argc == 6;
+    if (!copy && !(mode == "delete" && argc == 5)) {
+        fprintf(stderr, "usage: bare_loops copy COUNT SOURCE TARGET RESULT | delete COUNT TARGET RESULT\n");
+        return 2;
+    }
+    int count = atoi(argv[2]);
+    std::vector<std::string> names = Names(count);
+    std::string source = copy ? argv[3] : "", target = copy ? argv[4] : argv[3];
+    // Built before the clock starts: the program's own list is read as part of its fixed cost.
+    std::vector<std::string> from, to;
+    for (const std::string& name : names) {
+        from.push_back(source + name);
+        to.push_back(target + name);
+    }
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    if (copy) {
+        CreateDirectoryA(target.c_str(), NULL);
+        for (int i = 0; i < 8 && i < count; ++i)
+            CreateDirectoryA((target + "sub" + std::to_string(i)).c_str(), NULL);
+        for (size_t i = 0; i < from.size(); ++i)
+            CopyFileA(from[i].c_str(), to[i].c_str(), TRUE);
+        CopyFileA((source + "SETUP.INF").c_str(), (target + "SETUP.INF").c_str(), TRUE);
+        CopyFileA((source + "SETUP.EXE").c_str(), (target + "SETUP.EXE").c_str(), TRUE);
+    } else {
+        for (const std::string& path : to)
+            DeleteFileA(path.c_str());
+        DeleteFileA((target + "SETUP.INF").c_str());
+    }
+    double seconds = Seconds(start);
+    FILE* result = fopen(argv[copy ? 5 : 4], "w");
+    if (!result)
+        return 1;
+    fprintf(result, "%.6f\n", seconds);
+    fclose(result);
+    return 0;
+}
