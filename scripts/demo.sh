@@ -45,8 +45,7 @@ fi
 demo=$DEMO_DIR
 release=$DEMO_PROGRAM
 # The view in which the program keeps its uninstall entry: a 32-bit program's is WOW6432Node.
-bits=64
-[ "$(od -An -tx2 -j$(($(od -An -tu4 -j60 -N4 "$release") + 4)) -N2 "$release" | tr -d ' ')" = 014c ] && bits=32
+bits=$("$root/tests/wine/bits.sh" "$release")
 export WINEPREFIX=$demo/wine HOME=$demo/home LANG=${DEMO_LANG:-C.UTF-8}
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
 # The driver reads the uninstall entry in the view of the program it runs.

@@ -140,11 +140,13 @@ TEST_F(BrowseTest, DoubleClicksAndEnterNavigate) {
 }
 
 TEST_F(BrowseTest, OkReturnsTheTypedTextUnlessItIsTheStartFolder) {
+    std::string otherCase = "c:" + start.substr(2);
+    CharUpperBuffA(&otherCase[2], static_cast<DWORD>(otherCase.size() - 2));
     struct Case { std::string typed; std::string folderAfter; } cases[] = {
         {"C:\\No Such\\Folder", "C:\\No Such\\Folder\\"},
         {"D:\\Apps\\", "D:\\Apps\\"},
-        {"c:\\PROGRAM FILES", "D:\\Apps\\"},          // the start folder in another case
-        {"C:\\Program Files\\", "D:\\Apps\\"},        // the start folder with a backslash
+        {otherCase, "D:\\Apps\\"},     // the start folder in another case
+        {start + "\\", "D:\\Apps\\"},  // the start folder with a backslash
     };
     for (const Case& c : cases) {
         HWND dialog = Browse();
