@@ -20,7 +20,7 @@ mirror=${LAB_MIRROR:-http://deb.debian.org/debian}
 # its Valid-Until date; its signatures are still checked.
 wine_version=10.0~repack-12
 wine_binary_version=10.0~repack-12+b1
-stamp="$suite $wine_binary_version 1"
+stamp="$suite $wine_binary_version 2"
 
 die() { echo "lab: $*" >&2; exit 1; }
 
@@ -34,7 +34,7 @@ build() {
     echo "lab: building the Wine $wine_binary_version chroot ($suite) in $chroot"
     if ! unshare --mount --propagation private --fork --pid \
         mmdebstrap --variant=minbase --aptopt='Acquire::Check-Valid-Until "false"' \
-            --include="wine=$wine_version wine64=$wine_binary_version libwine=$wine_binary_version xvfb xauth procps cmake locales fonts-ipafont-gothic" \
+            --include="wine=$wine_version wine64=$wine_binary_version libwine=$wine_binary_version xvfb xauth procps cmake locales fonts-ipafont-gothic openssl osslsigncode" \
             --customize-hook='echo "ja_JP.UTF-8 UTF-8" >"$1/etc/locale.gen" && chroot "$1" locale-gen >/dev/null' \
             --customize-hook='chroot "$1" apt-get clean' \
             "$suite" "$chroot" "$mirror" >"$log" 2>&1; then
