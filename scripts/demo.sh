@@ -19,7 +19,7 @@ if [ "${1:-}" != --run ]; then
     # is broken, the 64-bit twin shows the way (scripts/test.sh fails on a broken lab).
     verdict=0
     if ! "$root/scripts/lab.sh" build; then
-        why="the Wine 10 lab could not be built"
+        why="the Wine 10 lab cannot be had here"
         verdict=1
     else
         "$root/scripts/lab.sh" probe || verdict=$?

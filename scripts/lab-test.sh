@@ -23,7 +23,7 @@ start=$(seconds)
 "$root/scripts/build.sh"
 # Where the lab cannot be had (no root, no mirror, a mirror that moved on from the pinned Wine),
 # lab.sh has said why.
-"$root/scripts/lab.sh" build || left_out "the Wine 10 lab could not be built (see above)"
+"$root/scripts/lab.sh" build || left_out "the Wine 10 lab cannot be had here (see above)"
 lab_done=$(seconds)
 verdict=0
 "$root/scripts/lab.sh" probe || verdict=$?

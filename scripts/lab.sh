@@ -25,8 +25,9 @@ stamp="$suite $wine_binary_version 2"
 die() { echo "lab: $*" >&2; exit 1; }
 
 build() {
+    # Every use of the lab needs root too: a lab at hand is of no use without it.
+    [ "$(id -u)" = 0 ] || die "the Wine 10 lab needs root (mmdebstrap, unshare, mount, chroot)"
     [ "$(cat "$lab/stamp" 2>/dev/null)" = "$stamp" ] && [ -x "$chroot/usr/bin/xvfb-run" ] && return 0
-    [ "$(id -u)" = 0 ] || die "cannot build the Wine 10 lab: it needs root (mmdebstrap and unshare)"
     command -v mmdebstrap >/dev/null || die "cannot build the Wine 10 lab: mmdebstrap is missing (scripts/install-deps.sh)"
     rm -rf "$lab"
     mkdir -p "$lab"
