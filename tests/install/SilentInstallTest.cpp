@@ -72,7 +72,8 @@ TEST_F(SilentInstallTest, ProgramInUseIsReportedEvenWhenSilent) {
                              : "Failed to copy files\nPlease make sure the target file is not being used.";
     EXPECT_EQ(failed + "\n\"Mail.exe\" (errcode:32)", info.text);
     EXPECT_EQ("SETUP", info.caption);
-    EXPECT_TRUE(robot::ShowsSystemIcon(info, IDI_EXCLAMATION));
+    // The icon is compared on screen: wait until the box has drawn it.
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::ShowsSystemIcon(info, IDI_EXCLAMATION); }, 5000));
     robot::Press(box, IDOK);
     DWORD code = 99;
     ASSERT_TRUE(process.WaitForExit(&code, 60000));
