@@ -3,28 +3,35 @@
 # the release setup.exe (MinSizeRel, build/release) as the program under test, in both
 # language passes. Arguments go to ctest.
 #
-# WoW64 still needs a machine that executes 32-bit code: where it cannot (every 32-bit process
-# ends at its start), or where the lab cannot be built, this pass says so and is left out;
-# LAB_REQUIRED=1 makes either a failure.
+# WoW64 still needs a machine that executes 32-bit code. Where it cannot (scripts/lab.sh probe),
+# or where the lab cannot be built, the pass is left out and the last line printed says so and
+# why; LAB_REQUIRED=1 makes either a failure. A lab that runs not even the 64-bit probe is broken:
+# a failure.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds() { date +%s; }
+# left_out WHY: the pass does not run here.
+left_out() {
+    if [ "${LAB_REQUIRED:-0}" = 1 ]; then
+        echo "i686 pass FAILED (LAB_REQUIRED=1): $1"
+        exit 1
+    fi
+    echo "i686 pass LEFT OUT, the release setup.exe untested: $1"
+    exit 0
+}
 start=$(seconds)
 "$root/scripts/build.sh"
 # Where the lab cannot be had (no root, no mirror, a mirror that moved on from the pinned Wine),
-# lab.sh has said why; the pass is left out like on a machine without 32-bit code.
-if ! "$root/scripts/lab.sh" build; then
-    echo "lab: THE WINE 10 LAB COULD NOT BE BUILT, so the i686 pass against the release program did not run" >&2
-    [ "${LAB_REQUIRED:-0}" = 1 ] && exit 1
-    exit 0
-fi
+# lab.sh has said why.
+"$root/scripts/lab.sh" build || left_out "the Wine 10 lab cannot be had here (see above)"
 lab_done=$(seconds)
-if ! "$root/scripts/lab.sh" probe "$root/build/release/setup.exe"; then
-    echo "lab: THIS MACHINE CANNOT RUN 32-BIT CODE: a 32-bit Windows program ends at its start even" >&2
-    echo "lab: under Wine's WoW64, so the i686 pass against the release program did not run" >&2
-    [ "${LAB_REQUIRED:-0}" = 1 ] && exit 1
-    exit 0
-fi
+verdict=0
+"$root/scripts/lab.sh" probe || verdict=$?
+case $verdict in
+0) ;;
+3) left_out "this machine cannot run 32-bit code, not even under Wine's WoW64 (the probe's output above)" ;;
+*) echo "i686 pass FAILED: the Wine 10 lab is broken (see above)"; exit 1 ;;
+esac
 probed=$(seconds)
 # The lab keeps the prefixes on the chroot's own file system (/var/lab).
 cmake -S "$root" -B "$root/build/test-i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686-tests.cmake" \

@@ -12,5 +12,6 @@ status=0
 # The English and Japanese passes run side by side, each in its own prefix on its own display.
 (cd "$root/build/test" && xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure "$@") || status=$?
 echo "x86_64 times (s): build $((built - start)), ctest $(($(date +%s) - built))"
+# Last: when the lab pass is left out, its line saying why is the last one printed.
 "$root/scripts/lab-test.sh" "$@" || status=$?
 exit $status

@@ -140,11 +140,13 @@ TEST_F(BrowseTest, DoubleClicksAndEnterNavigate) {
 }
 
 TEST_F(BrowseTest, OkReturnsTheTypedTextUnlessItIsTheStartFolder) {
+    std::string otherCase = "c:" + start.substr(2);
+    CharUpperBuffA(&otherCase[2], static_cast<DWORD>(otherCase.size() - 2));
     struct Case { std::string typed; std::string folderAfter; } cases[] = {
         {"C:\\No Such\\Folder", "C:\\No Such\\Folder\\"},
         {"D:\\Apps\\", "D:\\Apps\\"},
-        {"c:\\PROGRAM FILES", "D:\\Apps\\"},          // the start folder in another case
-        {"C:\\Program Files\\", "D:\\Apps\\"},        // the start folder with a backslash
+        {otherCase, "D:\\Apps\\"},     // the start folder in another case
+        {start + "\\", "D:\\Apps\\"},  // the start folder with a backslash
     };
     for (const Case& c : cases) {
         HWND dialog = Browse();
@@ -197,10 +199,14 @@ namespace {
 TEST_F(BrowseTest, ListDrawsPicturesByLevelAndHighlightsOnlyWithFocus) {
     Image strip = LoadStrip("folders.bmp");
     ASSERT_EQ(48, strip.width);
+    // More subfolders than the list shows with any font (four lines fit with Wine 8's, five
+    // with Wine 10's), so that it scrolls.
+    MakeDirs(temp / "alpha\\inner2");
+    MakeDirs(temp / "alpha\\inner3");
     HWND dialog = Browse();
     ASSERT_NE(nullptr, dialog);
     GoToTemp(dialog);
-    Enter(dialog, "alpha", tempDir + "\\alpha");  // lines C:\, tests, temp, alpha, inner
+    Enter(dialog, "alpha", tempDir + "\\alpha");  // lines C:\, tests, temp, alpha, inner, inner2, inner3
     HWND list = robot::Control(dialog, kDirList);
     int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
     RECT client;
@@ -208,7 +214,7 @@ TEST_F(BrowseTest, ListDrawsPicturesByLevelAndHighlightsOnlyWithFocus) {
     COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
 
     struct Line { int cell; int left; } expected[] = {{0, 2}, {0, 6}, {0, 10}, {16, 14}, {32, 18}};
-    // Four lines fit: the list shows them from line top on.
+    // Lines top to top + 3 as they show on screen.
     for (int top : {0, 1}) {
         SendMessageA(list, LB_SETTOPINDEX, top, 0);
         Image shown;

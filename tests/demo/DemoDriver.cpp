@@ -1,11 +1,13 @@
 // Drives the setup program for the README's main command, like a user would:
 //   demo_driver install <folder>      runs <folder>\SETUP.EXE silently
 //   demo_driver uninstall <AppTitle>  runs the stored uninstall command, confirms, reads the result
+//   demo_driver folder <AppTitle>     prints the folder of the program the stored command names
 //   demo_driver screenshots <folder> <prefix>  saves the setup and Change Directory dialogs
 #include <cstdio>
 #include <string>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "util/UninstallCommand.h"
 
 using namespace testing_support;
 
@@ -21,17 +23,43 @@ static int Install(const std::string& folder) {
         return 1;
     }
     printf("silent install ended with exit code %lu\n", code);
-    return code == 0 ? 0 : 1;
+    // 3010: installed, files that were in use are replaced at the next start of Windows.
+    if (code == 3010)
+        printf("installed; a restart of Windows completes it\n");
+    return code == 0 || code == 3010 ? 0 : 1;
 }
 
-static int Uninstall(const std::string& appTitle) {
+// The stored uninstall command, in the registry view of the program under test.
+static bool StoredCommand(const std::string& appTitle, std::string* command) {
     std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + appTitle;
     RegValue value = ReadRegValue(HKEY_LOCAL_MACHINE, key, "UninstallString", ProgramUnderTestView());
     if (!value.exists) {
         printf("no uninstall entry for %s\n", appTitle.c_str());
+        return false;
+    }
+    *command = value.bytes.c_str();
+    return true;
+}
+
+// The install folder, read from the stored command by the program's own rule (the quoted path,
+// or an unquoted one of earlier versions).
+static int Folder(const std::string& appTitle) {
+    std::string command;
+    if (!StoredCommand(appTitle, &command))
+        return 1;
+    CString folder = UninstallCommandFolder(command.c_str());
+    if (folder.IsEmpty()) {
+        printf("the stored uninstall command names no program: %s\n", command.c_str());
         return 1;
     }
-    std::string command(value.bytes.c_str());
+    printf("%s\n", static_cast<const char*>(folder));
+    return 0;
+}
+
+static int Uninstall(const std::string& appTitle) {
+    std::string command;
+    if (!StoredCommand(appTitle, &command))
+        return 1;
     printf("running the stored uninstall command: %s\n", command.c_str());
     robot::Process process;
     // As the list of installed programs does: the stored text as the command line, no program name.
@@ -131,6 +159,8 @@ int main(int argc, char** argv) {
         return Install(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "uninstall")
         return Uninstall(argv[2]);
-    printf("usage: demo_driver install <folder> | uninstall <AppTitle> | screenshots <folder> <file prefix>\n");
+    if (argc == 3 && std::string(argv[1]) == "folder")
+        return Folder(argv[2]);
+    printf("usage: demo_driver install <folder> | uninstall <AppTitle> | folder <AppTitle> | screenshots <folder> <file prefix>\n");
     return 2;
 }

@@ -64,7 +64,8 @@ TEST_F(StartupTest, UninstallModeAsksFirstAndCancelChangesNothing) {
         EXPECT_EQ("SETUP", info.caption);
         EXPECT_EQ(ConfirmText(), info.text);
         EXPECT_EQ((std::vector<int>{IDOK, IDCANCEL}), info.buttonIds);
-        EXPECT_TRUE(robot::ShowsSystemIcon(info, IDI_QUESTION));
+        // The icon is compared on screen: wait until the box has drawn it.
+        EXPECT_TRUE(robot::WaitFor([&] { return robot::ShowsSystemIcon(info, IDI_QUESTION); }, 5000));
         EXPECT_FALSE(robot::ShowsSystemIcon(info, IDI_EXCLAMATION));
         robot::Press(box, IDCANCEL);
         DWORD code = 0;

@@ -280,7 +280,8 @@ TEST_F(InstallDialogTest, ProgramInUseIsNamedAndLeftToTheRestart) {
     robot::MessageBoxInfo info = robot::ReadMessageBox(box);
     EXPECT_NE(std::string::npos, info.text.find("\nMail.exe\n")) << info.text;
     EXPECT_EQ("SETUP", info.caption);
-    EXPECT_TRUE(robot::ShowsSystemIcon(info, IDI_EXCLAMATION));
+    // The icon is compared on screen: wait until the box has drawn it.
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::ShowsSystemIcon(info, IDI_EXCLAMATION); }, 5000));
     robot::Press(box, IDCANCEL);
     DWORD code = FinishInstall(dialog);
     CloseHandle(busy);

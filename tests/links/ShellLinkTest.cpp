@@ -121,7 +121,8 @@ TEST(ShellLinkTest, FailingSaveShowsAnOkBoxWithTheExclamationIcon) {
     robot::MessageBoxInfo info = robot::ReadMessageBox(box);
     EXPECT_EQ("Save failed!", info.text);
     EXPECT_EQ(std::vector<int>{IDOK}, info.buttonIds);
-    EXPECT_TRUE(robot::ShowsSystemIcon(info, IDI_EXCLAMATION));
+    // The icon is compared on screen: wait until the box has drawn it.
+    EXPECT_TRUE(robot::WaitFor([&] { return robot::ShowsSystemIcon(info, IDI_EXCLAMATION); }, 5000));
     SendMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 20000));
     CloseHandle(thread);

@@ -12,11 +12,10 @@ case "${LANG:-}" in
 ja_JP*) product="リンク確認"; title="メール表示"; codepage="-c windows-932"; encoding=CP932 ;;
 esac
 
-# The program-files folder the program under test gets: a 32-bit one (PE machine 014c) on
-# 64-bit Windows gets "Program Files (x86)", as a 32-bit cmd shows.
-header=$(od -An -tu4 -j60 -N4 "$SETUP_EXE" | tr -d ' ')
+# The program-files folder the program under test gets: a 32-bit one on 64-bit Windows gets
+# "Program Files (x86)", as a 32-bit cmd shows.
 cmd='C:\windows\system32\cmd.exe'
-[ "$(od -An -tx2 -j$((header + 4)) -N2 "$SETUP_EXE" | tr -d ' ')" = 014c ] && cmd='C:\windows\syswow64\cmd.exe'
+[ "$("$here/../wine/bits.sh" "$SETUP_EXE")" = 32 ] && cmd='C:\windows\syswow64\cmd.exe'
 programFiles=$("$here/../wine/wine-run.sh" "$cmd" /c echo %ProgramFiles% | tr -d '\r' | tail -n 1)
 case "$programFiles" in
 C:\\*) ;;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Signs a copy of each build with a throwaway certificate, checks that osslsigncode accepts the
-# signatures, and that the signed x86_64 copy still installs silently under Wine.
+# signatures, and that the signed copy of the program under test still installs silently under
+# Wine.
 # Usage: sign-test.sh WORKDIR SIGN_SCRIPT RELEASE_EXE   (SETUP_EXE, FIXTURE_MAIN_EXE, WINEPREFIX from the test run)
 set -eu
 work=$1
@@ -39,12 +40,17 @@ mkdir -p "$app"
 cp signed-x86_64.exe "$app/SETUP.EXE"
 cp "$FIXTURE_MAIN_EXE" "$app/Signed.exe"
 printf '[Settings]\r\nAppTitle=SignedTestApp\r\nVender=Sign Tests\r\nProduct=Signed Test\r\nUninstMessage=Bye\r\n[Files]\r\nFile0=Signed.exe\r\n' >"$app/SETUP.INF"
-target="$WINEPREFIX/drive_c/Program Files/Sign Tests/SignedTestApp"
+# A 32-bit program (the release build, in the lab's pass) installs into "Program Files (x86)"
+# and keeps its uninstall entry in the 32-bit registry view.
+bits=$("$(dirname "$wine")/bits.sh" "$SETUP_EXE")
+programs="$WINEPREFIX/drive_c/Program Files"
+[ "$bits" = 32 ] && programs="$programs (x86)"
+target="$programs/Sign Tests/SignedTestApp"
 entry='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\SignedTestApp'
 cleanup() {
-    rm -rf "$WINEPREFIX/drive_c/Program Files/Sign Tests"
+    rm -rf "$programs/Sign Tests"
     rm -f "$WINEPREFIX"/drive_c/users/*/Desktop/"Signed Test.lnk"
-    $wine reg delete "$entry" /f >/dev/null 2>&1 || true
+    $wine reg delete "$entry" /f /reg:$bits >/dev/null 2>&1 || true
 }
 cleanup
 status=0
@@ -52,6 +58,6 @@ $wine "$app/SETUP.EXE" s </dev/null >install.log 2>&1 || status=$?
 [ "$status" = 0 ] || fail "the signed program's silent install ended with $status: $(cat install.log)"
 [ -f "$target/Signed.exe" ] || fail "the signed program did not install Signed.exe"
 cmp -s "$target/SETUP.EXE" signed-x86_64.exe || fail "the installed SETUP.EXE is not the signed copy"
-$wine reg query "$entry" /v UninstallString >query.log 2>&1 || fail "no uninstall entry: $(cat query.log)"
+$wine reg query "$entry" /v UninstallString /reg:$bits >query.log 2>&1 || fail "no uninstall entry: $(cat query.log)"
 cleanup
-echo "the signed x86_64 copy installed silently"
+echo "the signed copy of the program under test ($bits-bit) installed silently"
