@@ -6,8 +6,15 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 start=$(date +%s)
+# The lab is mostly download and unpacking: it is made while the programs compile. Its own run
+# below finds it made, or tries again and says why it cannot be had.
+mkdir -p "$root/build"
+"$root/scripts/lab.sh" build >"$root/build/lab-build.log" 2>&1 &
+lab_build=$!
 "$root/scripts/build.sh" --with-tests
 built=$(date +%s)
+wait $lab_build || true
+cat "$root/build/lab-build.log"
 status=0
 # The English and Japanese passes run side by side, each in its own prefix on its own display.
 (cd "$root/build/test" && xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure "$@") || status=$?

@@ -194,6 +194,8 @@ Times Measure(const App& app, const std::string& target, int pairs) {
     for (int pair = 0; pair < pairs; ++pair) {
         auto bare = [&] {
             times.copy.push_back(CopyLoop(app, target));
+            // The shell's tree removal takes minutes for 20,000 files under Wine: the loop clears them.
+            DeleteLoop(app, target);
             RemoveTree(target);
             SilentInstall(app);
             times.remove.push_back(DeleteLoop(app, target));
