@@ -16,7 +16,11 @@ fi
 $WINESERVER -k 2>/dev/null
 $WINESERVER -w 2>/dev/null
 status=0
-unshare --mount --propagation private sh -u -c '
+# Private, so that the disk is never seen outside. In the lab's chroot the root is no mount
+# point whose propagation could change, and the lab's own namespace is private already.
+propagation=private
+unshare --mount --propagation private true 2>/dev/null || propagation=unchanged
+unshare --mount --propagation $propagation sh -u -c '
     disk=$WINEPREFIX/full-disk
     mkdir -p "$disk"
     mount -t tmpfs -o size=512k tmpfs "$disk" || { echo "full-disk: cannot mount the RAM disk" >&2; exit 1; }
