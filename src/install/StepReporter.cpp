@@ -13,17 +13,7 @@ void StepReporter::LinkStageFailed(const char* message) {
         m_screen.LinkStageFailed(message);
 }
 
-void StepReporter::InstallCompleted(bool restartNeeded) {
-    if (!m_silent)
-        m_screen.InstallCompleted(restartNeeded);
-}
-
 void StepReporter::InstallFailed(const CList<FileFailure>& failures, bool undone) {
     if (!m_silent)
         m_screen.InstallFailed(failures, undone);
-}
-
-void StepReporter::Open(const char* path) {
-    if (!m_silent)
-        m_screen.Open(path);
 }

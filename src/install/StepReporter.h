@@ -2,9 +2,10 @@
 #include "InstallObserver.h"
 
 // Stands between the install steps and whoever runs them. It counts the shortcuts that could
-// not be written, for the run's outcome, and in a silent run keeps every box and question
-// from the screen: a deployment tool runs "s" with no one there to answer, so a box would
-// wait for ever. What a box would have said goes into the outcome instead.
+// not be written, for the run's outcome, and in a silent run keeps every failure box and
+// question from the screen: a deployment tool runs "s" with no one there to answer, so a box
+// would wait for ever. What a box would have said goes into the outcome instead. (The steps
+// themselves ask for no completion message and open nothing in a silent run.)
 class StepReporter : public InstallObserver {
 public:
     StepReporter(InstallObserver& screen, bool silent) : m_screen(screen), m_silent(silent), m_linkFailures(0) {}
@@ -16,9 +17,9 @@ public:
     bool RetryFilesInUse(const char* names) override;
     void FilesInstalled() override { m_screen.FilesInstalled(); }
     void LinkStageFailed(const char* message) override;
-    void InstallCompleted(bool restartNeeded) override;
+    void InstallCompleted(bool restartNeeded) override { m_screen.InstallCompleted(restartNeeded); }
     void InstallFailed(const CList<FileFailure>& failures, bool undone) override;
-    void Open(const char* path) override;
+    void Open(const char* path) override { m_screen.Open(path); }
 
 private:
     InstallObserver& m_screen;

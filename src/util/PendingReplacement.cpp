@@ -82,8 +82,8 @@ void CancelReplacementsIn(const char* folder) {
         if (target >= end)
             break;
         CString waiting = PlainPath(source);
-        if (*target && StartsWithNoCase(waiting, folder) &&
-            StartsWithNoCase(PlainPath(target), folder) &&
+        // Only this program's own waiting files: exactly <target>.~new, the target in folder.
+        if (*target && StartsWithNoCase(PlainPath(target), folder) &&
             PendingReplacementPath(PlainPath(target)).CompareNoCase(waiting) == 0 && FitsMaxPath(waiting))
             ::DeleteFileA(waiting);
         source = target + strlen(target) + 1;

@@ -7,6 +7,7 @@
 #include "uninstall/PendingRenames.h"
 #include "util/RegistryPaths.h"
 #include "uninstall/Uninstall.h"
+#include "util/PendingReplacement.h"
 
 using namespace testing_support;
 
@@ -378,6 +379,24 @@ TEST_F(UninstallTest, ReadOnlyAndOpenFiles) {
     for (const char* name : {"Main.exe", "help.hlp", "Gone.txt", "user.dat", "SETUP.INF"})
         EXPECT_EQ(0, pending.AddedDeletions(app + name)) << name;
     SetFileAttributesA((app + "user.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Only this program's own waiting replacements in the folder are taken back: another
+// program's scheduled rename into the folder, and a waiting file of another folder, stay.
+TEST(CancelReplacements, OnlyOwnWaitingFilesOfTheFolder) {
+    PendingRenames pending;
+    TempFolder app{"cancel"}, other{"cancel-other"};
+    std::string ownWaiting = app / "Mail.exe.~new", foreign = app / "update.tmp", elsewhere = other / "Mail.exe.~new";
+    for (const std::string& file : {ownWaiting, foreign, elsewhere, app / "Mail.exe", other / "Mail.exe"})
+        WriteFileBytes(file, "x");
+    const DWORD flags = MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING;
+    ASSERT_TRUE(MoveFileExA(ownWaiting.c_str(), (app / "Mail.exe").c_str(), flags));
+    ASSERT_TRUE(MoveFileExA(foreign.c_str(), (app / "Mail.exe").c_str(), flags));
+    ASSERT_TRUE(MoveFileExA(elsewhere.c_str(), (other / "Mail.exe").c_str(), flags));
+    CancelReplacementsIn(app.Path().c_str());
+    EXPECT_FALSE(PathExists(ownWaiting));
+    EXPECT_TRUE(PathExists(foreign));
+    EXPECT_TRUE(PathExists(elsewhere));
 }
 
 }  // namespace
