@@ -36,12 +36,22 @@ probed=$(seconds)
 # The lab keeps the prefixes on the chroot's own file system (/var/lab).
 cmake -S "$root" -B "$root/build/test-i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686-tests.cmake" \
       -DSETUP_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
-      -DSETUP_TEST_PROGRAM="$root/build/release/setup.exe" -DSETUP_TEST_WINE_DIR=/var/lab/wine >/dev/null
+      -DSETUP_TEST_PROGRAM="$root/build/release/setup.exe" -DSETUP_TEST_WINE_DIR=/var/lab/wine \
+      -DSETUP_TEST_TIMEOUT=120 >/dev/null
 cmake --build "$root/build/test-i686" -j2
 built=$(seconds)
 cd "$root/build/test-i686"
 status=0
 "$root/scripts/lab.sh" run xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure "$@" || status=$?
+if [ $status != 0 ]; then
+    # Wine 10's server in the lab now and then stops answering (seen in about one run of four,
+    # spinning at full processor), and every later test of that prefix fails with it. The failed
+    # tests run once more, in fresh prefixes; a fault of the program fails again.
+    echo "i686 pass: the failed tests once more, in fresh prefixes"
+    status=0
+    "$root/scripts/lab.sh" run xvfb-run -a -s "-screen 0 1024x768x24" ctest --rerun-failed --output-on-failure ||
+        status=$?
+fi
 echo "lab times (s): release build and lab $((lab_done - start)), probe $((probed - lab_done))," \
      "i686 test build $((built - probed)), ctest $(($(seconds) - built))"
 exit $status
