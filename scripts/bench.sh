@@ -4,6 +4,8 @@
 #   BENCH_PAIRS   pairs per figure (3)
 #   BENCH_SETS    file sets: small2000 small20000 large (the empty set always runs)
 #   BENCH_SETUP   the setup.exe to time (default: the release build for x86_64, built here)
+#   BENCH_SHOW_PAIRS=1  each pair's seconds too
+#   BENCH_DIR     where the bench's prefix goes (default: in memory, /dev/shm, when it has room)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -12,7 +14,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build/bench-release" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$root/build/bench-release" -j2 --target setup >/dev/null
-bench=$root/build/bench
+# In memory, the file system's write-back of one run (900 MB in the large set) cannot slow the
+# next: both sides are timed on the same cached files, and the figures vary less.
+if [ -z "${BENCH_DIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
+   [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt $((4 * 1024 * 1024)) ]; then
+    BENCH_DIR=/dev/shm/setup-bench
+    trap 'rm -rf /dev/shm/setup-bench' EXIT
+fi
+bench=${BENCH_DIR:-$root/build/bench}
+mkdir -p "$bench"
+echo "== prefix: $bench"
 export WINEPREFIX=$bench/wine HOME=$bench/home LANG=C.UTF-8
 export SETUP_EXE=${BENCH_SETUP:-$root/build/bench-release/setup.exe}
 export MINIMAL_DIALOG_EXE=$root/build/test/tests/minimal_dialog.exe

@@ -16,8 +16,12 @@ static void AddValue(CString& text, const char* name, const CString& value) {
     text += CString(name) + "=" + (enclosed ? "\"" + value + "\"" : value) + "\r\n";
 }
 
-static void AddEntry(CString& text, int& index, const CString& entry) {
-    text += ListKey(kFilesKeyWord, index++) + "=" + entry + "\r\n";
+// Appended in place: the list may hold tens of thousands of entries.
+static void AddEntry(CString& text, int& index, const char* entry) {
+    text += ListKey(kFilesKeyWord, index++);
+    text += '=';
+    text += entry;
+    text += "\r\n";
 }
 
 CString InstallRecordText(const SetupContext& context, const char* targetFolder, const char* uninstallMessage,
@@ -46,10 +50,14 @@ CString InstallRecordText(const SetupContext& context, const char* targetFolder,
         if (!IsContainedRelativePath(source) || !IsContainedRelativePath(installed) ||
             !FitsMaxPath(CString(targetFolder) + installed))
             continue;
-        AddEntry(text, index, installed == source ? installed : source + ">" + installed);
-        placed.AddTail(installed);
+        if (installed == source)
+            AddEntry(text, index, installed);
+        else
+            AddEntry(text, index, source + ">" + installed);
+        if (!earlier.IsEmpty())
+            placed.AddTail(installed);
     }
-    PathSet listed(placed);
+    PathSet listed(placed);  // only needed to merge an earlier record
     for (POSITION pos = earlier.GetHeadPosition(); pos;) {
         const CString& entry = earlier.GetNext(pos);
         CString source, target;

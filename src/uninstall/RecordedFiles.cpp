@@ -13,23 +13,20 @@ void RemoveRecordedFiles(const SetupContext& context, const CList<CString>& reco
     // The record starts with the latest install's own entries in the settings file's order, and
     // those went already: the common case walks both lists once, and only what follows the first
     // difference is looked up among the settings' targets.
-    CList<CString> listed;
     POSITION rest = recorded.GetHeadPosition();
-    bool inStep = true;
-    for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
-        CString target = TargetOf(context.FileList.GetNext(pos));
-        if (inStep && rest) {
-            POSITION at = rest;
-            if (TargetOf(recorded.GetNext(rest)) != target) {
-                rest = at;
-                inStep = false;
-            }
+    for (POSITION pos = context.FileList.GetHeadPosition(); pos && rest;) {
+        POSITION at = rest;
+        if (TargetOf(recorded.GetNext(rest)) != TargetOf(context.FileList.GetNext(pos))) {
+            rest = at;
+            break;
         }
-        listed.AddTail(target);
     }
     if (!rest)
         return;
     // The record holds the settings' files too: each file is tried once.
+    CList<CString> listed;
+    for (POSITION pos = context.FileList.GetHeadPosition(); pos;)
+        listed.AddTail(TargetOf(context.FileList.GetNext(pos)));
     PathSet removed(listed);
     while (rest) {
         CString target = TargetOf(recorded.GetNext(rest));

@@ -29,12 +29,23 @@ static int CompareLines(const void* a, const void* b) {
     return x->key < y->key ? -1 : (x->key > y->key ? 1 : 0);  // a repeated key: the first one first
 }
 
+// A section is never longer than its file, so one call reads even a long [Files] list; a size
+// too small (a file the system maps elsewhere) only costs more calls.
+static DWORD FirstBufferSize(const char* file) {
+    const DWORD least = 65536, most = 64 << 20;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(file, GetFileExInfoStandard, &data) || data.nFileSizeHigh ||
+        data.nFileSizeLow < least || data.nFileSizeLow > most)
+        return least;
+    return data.nFileSizeLow + 2;
+}
+
 ProfileSection::ProfileSection(const char* file, const char* section)
     : m_pBuffer(nullptr), m_pLines(nullptr), m_nLines(0) {
     if (!file)
         file = "";
     DWORD length = 0;
-    for (DWORD size = 65536;; size *= 2) {
+    for (DWORD size = FirstBufferSize(file);; size *= 2) {
         char* buffer = static_cast<char*>(realloc(m_pBuffer, size));
         if (!buffer)
             return;

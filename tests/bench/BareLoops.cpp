@@ -1,9 +1,9 @@
 // The least an install or an uninstall of the bench's generated application needs, run as a
 // program of its own, as setup.exe runs, so that both meet the same process and file-system
 // state. Times only its loop and writes the seconds to RESULT.
-//   bare_loops copy COUNT SOURCE TARGET RESULT    folders, then fail-if-exists copies into new targets
-//   bare_loops delete COUNT TARGET RESULT         one delete per file
-// Files are named as the bench generates them: sub<i % 8>\file<i>.dat, then SETUP.INF and SETUP.EXE.
+//   bare_loops copy COUNT FOLDERS SOURCE TARGET RESULT    folders, then fail-if-exists copies into new targets
+//   bare_loops delete COUNT FOLDERS TARGET RESULT         one delete per file
+// Files are named as the bench generates them: sub<i % FOLDERS>\file<i>.dat, then SETUP.INF and SETUP.EXE.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,11 +12,11 @@
 
 namespace {
 
-std::vector<std::string> Names(int count) {
+std::vector<std::string> Names(int count, int folders) {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
         char name[64];
-        sprintf(name, "sub%d\\file%05d.dat", i % 8, i);
+        sprintf(name, "sub%d\\file%05d.dat", i % folders, i);
         names.push_back(name);
     }
     return names;
@@ -33,14 +33,16 @@ double Seconds(LARGE_INTEGER start) {
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    bool copy = mode == "copy" && argc == 6;
-    if (!copy && !(mode == "delete" && argc == 5)) {
-        fprintf(stderr, "usage: bare_loops copy COUNT SOURCE TARGET RESULT | delete COUNT TARGET RESULT\n");
+    bool copy = mode == "copy" && argc == 7;
+    if (!copy && !(mode == "delete" && argc == 6)) {
+        fprintf(stderr, "usage: bare_loops copy COUNT FOLDERS SOURCE TARGET RESULT | delete COUNT FOLDERS TARGET RESULT\n");
         return 2;
     }
-    int count = atoi(argv[2]);
-    std::vector<std::string> names = Names(count);
-    std::string source = copy ? argv[3] : "", target = copy ? argv[4] : argv[3];
+    int count = atoi(argv[2]), folders = atoi(argv[3]);
+    if (folders < 1)
+        folders = 1;
+    std::vector<std::string> names = Names(count, folders);
+    std::string source = copy ? argv[4] : "", target = copy ? argv[5] : argv[4];
     // Built before the clock starts: the program's own list is read as part of its fixed cost.
     std::vector<std::string> from, to;
     for (const std::string& name : names) {
@@ -49,21 +51,27 @@ int main(int argc, char** argv) {
     }
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
+    int failed = 0;
     if (copy) {
         CreateDirectoryA(target.c_str(), NULL);
-        for (int i = 0; i < 8 && i < count; ++i)
+        for (int i = 0; i < folders && i < count; ++i)
             CreateDirectoryA((target + "sub" + std::to_string(i)).c_str(), NULL);
         for (size_t i = 0; i < from.size(); ++i)
-            CopyFileA(from[i].c_str(), to[i].c_str(), TRUE);
-        CopyFileA((source + "SETUP.INF").c_str(), (target + "SETUP.INF").c_str(), TRUE);
-        CopyFileA((source + "SETUP.EXE").c_str(), (target + "SETUP.EXE").c_str(), TRUE);
+            failed += !CopyFileA(from[i].c_str(), to[i].c_str(), TRUE);
+        failed += !CopyFileA((source + "SETUP.INF").c_str(), (target + "SETUP.INF").c_str(), TRUE);
+        failed += !CopyFileA((source + "SETUP.EXE").c_str(), (target + "SETUP.EXE").c_str(), TRUE);
     } else {
         for (const std::string& path : to)
-            DeleteFileA(path.c_str());
-        DeleteFileA((target + "SETUP.INF").c_str());
+            failed += !DeleteFileA(path.c_str());
+        failed += !DeleteFileA((target + "SETUP.INF").c_str());
     }
     double seconds = Seconds(start);
-    FILE* result = fopen(argv[copy ? 5 : 4], "w");
+    // A loop that did not do its work would time nothing: no figure.
+    if (failed) {
+        fprintf(stderr, "bare_loops: %d of %d calls failed\n", failed, count + (copy ? 2 : 1));
+        return 1;
+    }
+    FILE* result = fopen(argv[copy ? 6 : 5], "w");
     if (!result)
         return 1;
     fprintf(result, "%.6f\n", seconds);

@@ -30,17 +30,21 @@ LARGE_INTEGER Now() {
     return now;
 }
 
+// Files spread over folders of 100 small files or 25 large ones, as applications ship them.
+// Wine looks up each new name in its whole folder, so with thousands of files per folder the
+// bench would mostly time that, for the program and the loop alike.
 struct FileSet {
     const char* name;
     int count;
+    int folders;
     size_t minSize, maxSize;
 };
 
 const FileSet kSets[] = {
-    {"empty", 0, 0, 0},
-    {"small2000", 2000, 512, 3584},
-    {"small20000", 20000, 512, 3584},
-    {"large", 200, 1 << 20, 8 << 20},
+    {"empty", 0, 1, 0, 0},
+    {"small2000", 2000, 20, 512, 3584},
+    {"small20000", 20000, 200, 512, 3584},
+    {"large", 200, 8, 1 << 20, 8 << 20},
 };
 
 size_t NextSize(unsigned* seed, const FileSet& set) {
@@ -51,12 +55,14 @@ size_t NextSize(unsigned* seed, const FileSet& set) {
 struct App {
     std::string folder;
     std::vector<std::string> files;  // relative paths
+    int folders = 1;
     unsigned long long bytes = 0;
 };
 
 App Generate(const std::string& folder, const FileSet& set) {
     App app;
     app.folder = folder;
+    app.folders = set.folders;
     RemoveTree(folder);
     MakeDirs(folder);
     std::string settings = "[Settings]\nAppTitle=BenchApp\nVender=Bench\nProduct=Bench App\nUninstMessage=Done\n[Files]\n";
@@ -64,7 +70,7 @@ App Generate(const std::string& folder, const FileSet& set) {
     std::string block(set.maxSize, 'b');
     for (int i = 0; i < set.count; ++i) {
         char name[64];
-        sprintf(name, "sub%d\\file%05d.dat", i % 8, i);
+        sprintf(name, "sub%d\\file%05d.dat", i % set.folders, i);
         size_t size = NextSize(&seed, set);
         WriteFileBytes(folder + name, block.substr(0, size));
         app.files.push_back(name);
@@ -105,13 +111,16 @@ double RunBareLoop(const std::string& arguments) {
 // folder where it does not exist yet (fail-if-exists: the cheapest copy of a new file).
 double CopyLoop(const App& app, const std::string& target) {
     RemoveTree(target);
-    return RunBareLoop("copy " + std::to_string(app.files.size()) + " " + Quoted(app.folder) + " " + Quoted(target));
+    MakeDirs(target.substr(0, target.rfind('\\', target.size() - 2) + 1));  // the loop makes only its own folders
+    return RunBareLoop("copy " + std::to_string(app.files.size()) + " " + std::to_string(app.folders) + " " +
+                       Quoted(app.folder) + " " + Quoted(target));
 }
 
 // The least an uninstall of app's files needs: one delete each, of files the program's own
 // install just wrote, as the program's uninstall finds them.
 double DeleteLoop(const App& app, const std::string& target) {
-    return RunBareLoop("delete " + std::to_string(app.files.size()) + " " + Quoted(target));
+    return RunBareLoop("delete " + std::to_string(app.files.size()) + " " + std::to_string(app.folders) + " " +
+                       Quoted(target));
 }
 
 // From the start of the process to its end: start-up, copy, registration.
@@ -186,17 +195,20 @@ struct Times {
     std::vector<double> copy, install, remove, uninstall;
 };
 
-// Each pair measures the bare loops and the program once each, in alternating order: the copy
-// loop against a silent install, and the delete loop against the uninstall, both right after a
-// silent install of the program, so that they find the same files, folders and caches.
+// Each pair measures the bare loops and the program once each, in alternating order, each loop
+// next to the step it stands for, so that both meet the machine in the same state: the copy loop
+// next to the silent install, the delete loop next to the uninstall. The delete loop runs right
+// after a silent install of its own, so that it finds what the uninstall finds.
 Times Measure(const App& app, const std::string& target, int pairs) {
     Times times;
     for (int pair = 0; pair < pairs; ++pair) {
-        auto bare = [&] {
+        auto copyLoop = [&] {
             times.copy.push_back(CopyLoop(app, target));
             // The shell's tree removal takes minutes for 20,000 files under Wine: the loop clears them.
             DeleteLoop(app, target);
             RemoveTree(target);
+        };
+        auto deleteLoop = [&] {
             SilentInstall(app);
             times.remove.push_back(DeleteLoop(app, target));
             RemoveTree(target);
@@ -208,11 +220,13 @@ Times Measure(const App& app, const std::string& target, int pairs) {
             RemoveTree(target);
         };
         if (pair % 2 == 0) {
-            bare();
+            copyLoop();
             program();
+            deleteLoop();
         } else {
+            deleteLoop();
             program();
-            bare();
+            copyLoop();
         }
     }
     return times;
@@ -225,6 +239,15 @@ Spread PerFile(const std::vector<double>& program, double fixed, const std::vect
         if (bare[i] > 0)
             ratios.push_back((program[i] - fixed) / bare[i]);
     return ratios.empty() ? Spread{0, 0, 0} : Summarise(ratios);
+}
+
+// BENCH_SHOW_PAIRS=1: each pair's seconds, in the order they were taken.
+void ShowPairs(const Times& t) {
+    if (Env("BENCH_SHOW_PAIRS") != "1")
+        return;
+    for (size_t i = 0; i < t.copy.size() && i < t.install.size() && i < t.remove.size() && i < t.uninstall.size(); ++i)
+        printf("  pair %2zu: copy loop %.3f install %.3f | delete loop %.3f uninstall %.3f\n", i + 1, t.copy[i],
+               t.install[i], t.remove[i], t.uninstall[i]);
 }
 
 bool Wanted(const char* name) {
@@ -251,24 +274,25 @@ int main(int argc, char** argv) {
 
     // The program's fixed cost first: an application of no files.
     Spread fixedInstall = {0, 0, 0}, fixedUninstall = {0, 0, 0};
-    printf("%-11s %6s %7s | %-22s %-22s %-22s | %-22s %-22s %-22s\n", "set", "files", "MB", "copy loop",
+    printf("%-11s %6s %7s %7s | %-22s %-22s %-22s | %-22s %-22s %-22s\n", "set", "files", "folders", "MB", "copy loop",
            "silent install", "per file", "delete loop", "uninstall", "per file");
     for (const FileSet& set : kSets) {
         if (!Wanted(set.name))
             continue;
         App app = Generate("C:\\bench\\app\\", set);
         Times t = Measure(app, target, pairs);
+        ShowPairs(t);
         Spread copy = Summarise(t.copy), install = Summarise(t.install);
         Spread remove = Summarise(t.remove), uninstall = Summarise(t.uninstall);
         if (set.count == 0) {
             fixedInstall = install;
             fixedUninstall = uninstall;
-            printf("%-11s %6d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s   (fixed cost)\n", set.name, set.count,
-                   0.0, Show(copy).c_str(), Show(install).c_str(), "-", Show(remove).c_str(), Show(uninstall).c_str(),
+            printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s   (fixed cost)\n", set.name,
+                   set.count, 0, 0.0, Show(copy).c_str(), Show(install).c_str(), "-", Show(remove).c_str(), Show(uninstall).c_str(),
                    "-");
         } else {
-            printf("%-11s %6d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s\n", set.name, set.count,
-                   app.bytes / 1048576.0, Show(copy).c_str(), Show(install).c_str(),
+            printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s\n", set.name, set.count,
+                   set.folders, app.bytes / 1048576.0, Show(copy).c_str(), Show(install).c_str(),
                    Show(PerFile(t.install, fixedInstall.median, t.copy)).c_str(), Show(remove).c_str(),
                    Show(uninstall).c_str(), Show(PerFile(t.uninstall, fixedUninstall.median, t.remove)).c_str());
         }

@@ -95,6 +95,32 @@ TEST_F(LoadSettingsTest, ListsStopAtTheFirstGap) {
     }
 }
 
+// Lists far longer than the first read's buffer, and sections after them, come whole: the
+// files of 20,000 entries that large applications ship, with and without more text around.
+TEST_F(LoadSettingsTest, LongListsComeWhole) {
+    struct Case { int count; const char* before; const char* after; } cases[] = {
+        {3000, "", ""},
+        {20000, "", "[Group]\nItem0=Readme.txt\n"},
+        {20000, "; a comment\n[Other]\nKey=value\n", "[Group]\nItem0=Readme.txt\n"},
+    };
+    for (const auto& c : cases) {
+        std::string text = std::string("[Settings]\nAppTitle=App\n") + c.before + "[Files]\n";
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.count; ++i) {
+            expected.push_back("sub" + std::to_string(i % 200) + "\\file" + std::to_string(i) + ".dat");
+            text += "File" + std::to_string(i) + "=" + expected.back() + "\n";
+        }
+        text += c.after;
+        SetupContext fresh;
+        fresh.ExePath = (dir / "SETUP.EXE").c_str();
+        WriteFileBytes(dir / "SETUP.INF", text);
+        LoadSettings(app, fresh);
+        EXPECT_EQ(c.count, fresh.FileCount) << c.count;
+        EXPECT_TRUE(expected == Entries(fresh.FileList)) << c.count;
+        EXPECT_EQ(c.after[0] ? 1 : 0, fresh.GroupList.GetCount()) << c.count;
+    }
+}
+
 TEST_F(LoadSettingsTest, LongValueIsCutTo4095Characters) {
     Load("[Settings]\nAppTitle=App\nProduct=" + std::string(5000, 'p') + "\n");
     EXPECT_EQ(4095, context.Product.GetLength());
