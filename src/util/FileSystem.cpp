@@ -33,10 +33,6 @@ bool CreateDirectoryChain(const char* path, CList<CString>* created) {
     // A cut path would make folders that nothing names: a path too long fails whole.
     if (!FitsMaxPath(path))
         return false;
-    // Every directory along an existing one exists: nothing to create.
-    DWORD attributes = ::GetFileAttributesA(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && path[0])
-        return true;
     CString copy(path);
     const char* p = copy;
     CString built;
@@ -48,23 +44,42 @@ bool CreateDirectoryChain(const char* path, CList<CString>* created) {
         built += '\\';
         NextComponent(p, built);
     }
-    for (;;) {
-        CString component;
-        if (!NextComponent(p, component))
-            return true;
+    // Each level is built up to one of these ends, outermost first.
+    int ends[MAX_PATH];
+    int count = 0;
+    for (CString component; NextComponent(p, component); component.Empty()) {
         if (!built.IsEmpty())
             built += '\\';
         built += component;
-        if (built[built.GetLength() - 1] == ':')
-            continue;  // a bare drive such as C:
-        if (::CreateDirectoryA(built, NULL)) {
-            if (created)
-                created->AddTail(built);
-            continue;
-        }
-        if (::GetLastError() != ERROR_ALREADY_EXISTS || FileExists(built))
-            return false;
+        if (built[built.GetLength() - 1] != ':')  // a bare drive such as C:
+            ends[count++] = built.GetLength();
     }
+    // From the innermost level outwards to the first that exists or can be made: a new folder
+    // in an existing one, the common case, takes one call. Then inwards again.
+    for (int level = count - 1; level >= 0; --level) {
+        CString folder = built.Left(ends[level]);
+        if (::CreateDirectoryA(folder, NULL)) {
+            if (created)
+                created->AddTail(folder);
+        } else if (::GetLastError() == ERROR_PATH_NOT_FOUND && level > 0) {
+            continue;
+        } else {
+            // Already there; or refused, as an existing folder can be to a user who may not
+            // write in its parent.
+            DWORD attributes = ::GetFileAttributesA(folder);
+            if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return false;
+        }
+        for (int inner = level + 1; inner < count; ++inner) {
+            CString folder = built.Left(ends[inner]);
+            if (!::CreateDirectoryA(folder, NULL))
+                return false;
+            if (created)
+                created->AddTail(folder);
+        }
+        return true;
+    }
+    return true;
 }
 
 bool DeleteFolderTree(HWND owner, const char* path) {

@@ -39,6 +39,32 @@ TEST(CreateDirectoryChain, DoubledAndTrailingBackslashes) {
     EXPECT_TRUE(CreateDirectoryChain("\\\\"));
 }
 
+// The folders a call made, outermost first, as an undo removes them innermost first.
+TEST(CreateDirectoryChain, NamesWhatItMade) {
+    struct Case { const char* existing; const char* path; std::vector<std::string> made; } cases[] = {
+        {"", "a\\b\\c", {"a", "a\\b", "a\\b\\c"}},
+        {"a", "a\\b", {"a\\b"}},
+        {"a", "a\\b\\c\\", {"a\\b", "a\\b\\c"}},
+        {"a\\b", "a\\b", {}},
+        {"a", "a\\\\b\\\\c", {"a\\b", "a\\b\\c"}},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        if (c.existing[0])
+            MakeDirs(dir / c.existing);
+        CList<CString> created;
+        EXPECT_TRUE(CreateDirectoryChain((dir / c.path).c_str(), &created)) << c.path;
+        std::vector<std::string> made;
+        for (POSITION pos = created.GetHeadPosition(); pos;)
+            made.push_back(static_cast<const char*>(created.GetNext(pos)));
+        std::vector<std::string> expected;
+        for (const std::string& folder : c.made)
+            expected.push_back(dir / folder);
+        EXPECT_EQ(expected, made) << c.path;
+        EXPECT_TRUE(IsDirectory(dir / c.path)) << c.path;
+    }
+}
+
 TEST(CreateDirectoryChain, FileInTheWayStopsAfterTheLevelsBefore) {
     TempFolder dir;
     MakeDirs(dir / "a");
