@@ -1,19 +1,12 @@
 #include "RegisterUninstall.h"
 #include "../util/FileEntries.h"
+#include "../util/FileSystem.h"
 #include "../util/FileVersion.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
 #include "../util/UninstallCommand.h"
-
-static ULONGLONG FileSize(const char* path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!FitsMaxPath(path) || !::GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return 0;
-    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
 
 // The file that will be at path once the replacements waiting for the restart are in.
 static CString Placed(const PendingReplacements* replaced, const char* path) {

@@ -16,6 +16,14 @@ bool FileExists(const char* path) {
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+ULONGLONG FileSize(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!FitsMaxPath(path) || !::GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 // Appends the next backslash-separated component of *p to out and moves *p past it.
 static bool NextComponent(const char*& p, CString& out) {
     while (*p == '\\')

@@ -5,6 +5,8 @@
 
 // True when path names an existing entry that is not a directory (wildcards: the first match).
 bool FileExists(const char* path);
+// The size of the file at path; 0 when there is none (or a folder is there).
+ULONGLONG FileSize(const char* path);
 // Creates every directory along path; true when all of them exist afterwards. A path of
 // MAX_PATH characters or more creates nothing and fails. created (when given) gets each
 // folder this call made, outermost first.

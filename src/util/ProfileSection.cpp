@@ -1,4 +1,5 @@
 #include "ProfileSection.h"
+#include "FileSystem.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -33,11 +34,8 @@ static int CompareLines(const void* a, const void* b) {
 // too small (a file the system maps elsewhere) only costs more calls.
 static DWORD FirstBufferSize(const char* file) {
     const DWORD least = 65536, most = 64 << 20;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(file, GetFileExInfoStandard, &data) || data.nFileSizeHigh ||
-        data.nFileSizeLow < least || data.nFileSizeLow > most)
-        return least;
-    return data.nFileSizeLow + 2;
+    ULONGLONG size = FileSize(file);
+    return size < least || size > most ? least : static_cast<DWORD>(size) + 2;
 }
 
 ProfileSection::ProfileSection(const char* file, const char* section)
