@@ -33,6 +33,9 @@ LARGE_INTEGER Now() {
 // Files spread over folders of 100 small files or 25 large ones, as applications ship them.
 // Wine looks up each new name in its whole folder, so with thousands of files per folder the
 // bench would mostly time that, for the program and the loop alike.
+// An application of one file is the base of the per-file figures: with a main program the
+// install makes its shortcuts and reads its version, once per run, which an application of no
+// files never does.
 struct FileSet {
     const char* name;
     int count;
@@ -42,6 +45,7 @@ struct FileSet {
 
 const FileSet kSets[] = {
     {"empty", 0, 1, 0, 0},
+    {"one", 1, 1, 512, 3584},
     {"small2000", 2000, 20, 512, 3584},
     {"small20000", 20000, 200, 512, 3584},
     {"large", 200, 8, 1 << 20, 8 << 20},
@@ -232,12 +236,12 @@ Times Measure(const App& app, const std::string& target, int pairs) {
     return times;
 }
 
-// The program's time above its fixed cost against the bare loop's, pair by pair.
-Spread PerFile(const std::vector<double>& program, double fixed, const std::vector<double>& bare) {
+// The program's time above its run of one file against the bare loop's above its own, pair by pair.
+Spread PerFile(const std::vector<double>& program, double fixed, const std::vector<double>& bare, double bareFixed) {
     std::vector<double> ratios;
     for (size_t i = 0; i < program.size() && i < bare.size(); ++i)
-        if (bare[i] > 0)
-            ratios.push_back((program[i] - fixed) / bare[i]);
+        if (bare[i] - bareFixed > 0)
+            ratios.push_back((program[i] - fixed) / (bare[i] - bareFixed));
     return ratios.empty() ? Spread{0, 0, 0} : Summarise(ratios);
 }
 
@@ -258,7 +262,7 @@ bool Wanted(const char* name) {
     for (std::string word; words >> word;)
         if (word == name)
             return true;
-    return std::string(name) == "empty";
+    return std::string(name) == "empty" || std::string(name) == "one";
 }
 
 }  // namespace
@@ -269,11 +273,11 @@ int main(int argc, char** argv) {
         pairs = 1;
     std::string target = SpecialFolder(0x26 /* CSIDL_PROGRAM_FILES */) + "Bench\\BenchApp\\";
     printf("program: %s\n%d pairs per line, order alternating; seconds as median (lowest-highest)\n"
-           "per file: the program's time above its fixed cost against the bare loop, pair by pair\n\n",
+           "per file: the program's time above its run of one file against the bare loop's above its own, pair by pair\n\n",
            SetupExe().c_str(), pairs);
 
-    // The program's fixed cost first: an application of no files.
-    Spread fixedInstall = {0, 0, 0}, fixedUninstall = {0, 0, 0};
+    // The fixed costs first: an application of no files, then one of only its main program.
+    Spread fixedInstall = {0, 0, 0}, fixedUninstall = {0, 0, 0}, fixedCopy = {0, 0, 0}, fixedRemove = {0, 0, 0};
     printf("%-11s %6s %7s %7s | %-22s %-22s %-22s | %-22s %-22s %-22s\n", "set", "files", "folders", "MB", "copy loop",
            "silent install", "per file", "delete loop", "uninstall", "per file");
     for (const FileSet& set : kSets) {
@@ -284,17 +288,20 @@ int main(int argc, char** argv) {
         ShowPairs(t);
         Spread copy = Summarise(t.copy), install = Summarise(t.install);
         Spread remove = Summarise(t.remove), uninstall = Summarise(t.uninstall);
-        if (set.count == 0) {
+        if (set.count <= 1) {
             fixedInstall = install;
             fixedUninstall = uninstall;
-            printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s   (fixed cost)\n", set.name,
-                   set.count, 0, 0.0, Show(copy).c_str(), Show(install).c_str(), "-", Show(remove).c_str(), Show(uninstall).c_str(),
-                   "-");
+            fixedCopy = copy;
+            fixedRemove = remove;
+            printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s   (fixed cost%s)\n", set.name,
+                   set.count, set.count, 0.0, Show(copy).c_str(), Show(install).c_str(), "-", Show(remove).c_str(),
+                   Show(uninstall).c_str(), "-", set.count ? "; the base of the per-file figures" : "");
         } else {
             printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s\n", set.name, set.count,
                    set.folders, app.bytes / 1048576.0, Show(copy).c_str(), Show(install).c_str(),
-                   Show(PerFile(t.install, fixedInstall.median, t.copy)).c_str(), Show(remove).c_str(),
-                   Show(uninstall).c_str(), Show(PerFile(t.uninstall, fixedUninstall.median, t.remove)).c_str());
+                   Show(PerFile(t.install, fixedInstall.median, t.copy, fixedCopy.median)).c_str(), Show(remove).c_str(),
+                   Show(uninstall).c_str(),
+                   Show(PerFile(t.uninstall, fixedUninstall.median, t.remove, fixedRemove.median)).c_str());
         }
         fflush(stdout);
         RemoveTree("C:\\bench\\app");
