@@ -149,16 +149,16 @@ private:
     CList<FileCopy> m_inUse;
 };
 
-void CopyEntry(const SetupContext& context, const char* entry, const char* targetFolder, Copier& copier) {
+void CopyEntry(const SetupContext& context, const char* entry, const CString& targetFolder, Copier& copier) {
     CString source, target;
     SplitFileEntry(entry, source, target);
     // An entry must not read or write outside its folders.
     if (!IsContainedRelativePath(source) || !IsContainedRelativePath(target))
         return;
     if (IsSettingsTypeFile(source))
-        copier.PlaceIfAbsent(context.ExeFolder + source, CString(targetFolder) + source);
+        copier.PlaceIfAbsent(context.ExeFolder + source, targetFolder + source);
     else
-        copier.Place(FileCopy{context.ExeFolder + source, CString(targetFolder) + target, source, true});
+        copier.Place(FileCopy{context.ExeFolder + source, targetFolder + target, source, true});
 }
 
 // The setup program and its settings file are the uninstaller: a cut or missing copy of
@@ -172,9 +172,10 @@ bool IsWholeCopy(const char* source, const char* target, const CopyOutcome& outc
 void CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder,
                CopyOutcome& outcome, InstallObserver& observer) {
     Copier copier(outcome, observer);
+    CString folder(targetFolder);
     int position = 0;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
-        CopyEntry(context, context.FileList.GetNext(pos), targetFolder, copier);
+        CopyEntry(context, context.FileList.GetNext(pos), folder, copier);
         observer.SetProgress(++position);
     }
     CString settingsTarget = CString(targetFolder) + PathFileName(settingsPath);

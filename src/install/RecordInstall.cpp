@@ -18,7 +18,9 @@ static void AddValue(CString& text, const char* name, const CString& value) {
 
 // Appended in place: the list may hold tens of thousands of entries.
 static void AddEntry(CString& text, int& index, const char* entry) {
-    text += ListKey(kFilesKeyWord, index++);
+    char key[kListKeySize];
+    FormatListKey(key, kFilesKeyWord, index++);
+    text += key;
     text += '=';
     text += entry;
     text += "\r\n";
@@ -41,6 +43,7 @@ CString InstallRecordText(const SetupContext& context, const char* targetFolder,
 
     text += CString("[") + kFilesSection + "]\r\n";
     int index = 0;
+    CString folder(targetFolder);
     CList<CString> placed;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;
@@ -48,7 +51,7 @@ CString InstallRecordText(const SetupContext& context, const char* targetFolder,
         // Where the copy puts the file: what the copy skips is not recorded.
         CString installed = InstalledPart(source, target);
         if (!IsContainedRelativePath(source) || !IsContainedRelativePath(installed) ||
-            !FitsMaxPath(CString(targetFolder) + installed))
+            !FitsMaxPath(folder + installed))
             continue;
         if (installed == source)
             AddEntry(text, index, installed);
@@ -64,7 +67,7 @@ CString InstallRecordText(const SetupContext& context, const char* targetFolder,
         SplitFileEntry(entry, source, target);
         // A file that is gone needs no removal; an entry that breaks the rules is dropped.
         if (listed.Contains(target) || !IsContainedRelativePath(source) || !IsContainedRelativePath(target) ||
-            !FileExists(CString(targetFolder) + target))
+            !FileExists(folder + target))
             continue;
         AddEntry(text, index, entry);
     }

@@ -2,12 +2,7 @@
 #include "../util/PathSet.h"
 #include "../util/Text.h"
 #include "UninstallFiles.h"
-
-static CString TargetOf(const char* entry) {
-    CString source, target;
-    SplitFileEntry(entry, source, target);
-    return target;
-}
+#include <string.h>
 
 void RemoveRecordedFiles(const SetupContext& context, const CList<CString>& recorded) {
     // The record starts with the latest install's own entries in the settings file's order, and
@@ -16,7 +11,7 @@ void RemoveRecordedFiles(const SetupContext& context, const CList<CString>& reco
     POSITION rest = recorded.GetHeadPosition();
     for (POSITION pos = context.FileList.GetHeadPosition(); pos && rest;) {
         POSITION at = rest;
-        if (TargetOf(recorded.GetNext(rest)) != TargetOf(context.FileList.GetNext(pos))) {
+        if (strcmp(EntryTarget(recorded.GetNext(rest)), EntryTarget(context.FileList.GetNext(pos))) != 0) {
             rest = at;
             break;
         }
@@ -26,10 +21,10 @@ void RemoveRecordedFiles(const SetupContext& context, const CList<CString>& reco
     // The record holds the settings' files too: each file is tried once.
     CList<CString> listed;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;)
-        listed.AddTail(TargetOf(context.FileList.GetNext(pos)));
+        listed.AddTail(EntryTarget(context.FileList.GetNext(pos)));
     PathSet removed(listed);
     while (rest) {
-        CString target = TargetOf(recorded.GetNext(rest));
+        const char* target = EntryTarget(recorded.GetNext(rest));
         if (!removed.Contains(target))
             RemoveInstalledTarget(context.ExeFolder, target);
     }

@@ -36,11 +36,14 @@ static void RemoveApplicationFile(const char* path) {
         ::MoveFileExA(path, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
-void RemoveInstalledTarget(const CString& folder, const CString& target) {
+void RemoveInstalledTarget(const CString& folder, const char* target) {
     // The same rule as the copy: nothing outside the program's folder.
-    if (!IsContainedRelativePath(target) || !FitsMaxPath(folder + target))
+    if (!IsContainedRelativePath(target))
         return;
-    RemoveApplicationFile(folder + target);
+    CString path = folder + target;
+    if (!FitsMaxPath(path))
+        return;
+    RemoveApplicationFile(path);
     if (HasExtension(target, ".hlp"))
         RemoveApplicationFile(folder + ReplaceExtension(target, ".gid"));
     else if (HasExtension(target, ".chm"))
@@ -48,11 +51,8 @@ void RemoveInstalledTarget(const CString& folder, const CString& target) {
 }
 
 void RemoveInstalledFiles(const SetupContext& context) {
-    for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
-        CString source, target;
-        SplitFileEntry(context.FileList.GetNext(pos), source, target);
-        RemoveInstalledTarget(context.ExeFolder, target);
-    }
+    for (POSITION pos = context.FileList.GetHeadPosition(); pos;)
+        RemoveInstalledTarget(context.ExeFolder, EntryTarget(context.FileList.GetNext(pos)));
 }
 
 void RemoveSettingsFile(const char* settingsPath) { RemoveApplicationFile(settingsPath); }

@@ -4,7 +4,7 @@
 
 // One file of the application, target relative to folder, with the help viewers' companions;
 // a target outside folder is passed over.
-void RemoveInstalledTarget(const CString& folder, const CString& target);
+void RemoveInstalledTarget(const CString& folder, const char* target);
 // The target part of every [Files] entry in ExeFolder, with the help viewers' companions.
 void RemoveInstalledFiles(const SetupContext& context);
 // The settings file or the install record beside the running program.

@@ -1,6 +1,5 @@
 #include "ProfileSection.h"
 #include "FileSystem.h"
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
@@ -94,17 +93,37 @@ CString ProfileSection::Get(const char* key) const {
     return CString(value, static_cast<int>(length < 4095 ? length : 4095));
 }
 
+void FormatListKey(char* key, const char* word, int index) {
+    int length = 0;
+    while (length < 20 && word[length]) {
+        key[length] = word[length];
+        ++length;
+    }
+    char digits[12];
+    int count = 0;
+    unsigned value = static_cast<unsigned>(index);
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (count)
+        key[length++] = digits[--count];
+    key[length] = '\0';
+}
+
 CString ListKey(const char* word, int index) {
-    char key[32];
-    sprintf(key, "%.20s%d", word, index);
+    char key[kListKeySize];
+    FormatListKey(key, word, index);
     return key;
 }
 
 int ReadProfileList(const char* file, const char* section, const char* word, CList<CString>& list) {
     ProfileSection values(file, section);
+    char key[kListKeySize];
     int count = 0;
     for (;;) {
-        CString value = values.Get(ListKey(word, count));
+        FormatListKey(key, word, count);
+        CString value = values.Get(key);
         if (value.IsEmpty())
             return count;
         list.AddTail(value);

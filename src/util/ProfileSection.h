@@ -34,6 +34,10 @@ extern const char kGroupSection[];
 extern const char kGroupKeyWord[];
 // The key of a list's entry index: "File0", "Item3". A list ends at its first missing or empty key.
 CString ListKey(const char* word, int index);
+const int kListKeySize = 32;
+// The same key (index 0 or more) written into key, which holds kListKeySize bytes: no
+// allocation for long lists.
+void FormatListKey(char* key, const char* word, int index);
 // Appends the list "<word>0", "<word>1", ... of section in file, up to the first missing or
 // empty key; returns its length.
 int ReadProfileList(const char* file, const char* section, const char* word, CList<CString>& list);

@@ -1,5 +1,6 @@
 #include "SafePath.h"
 #include "Text.h"
+#include <string.h>
 
 static bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
 
@@ -59,4 +60,5 @@ bool IsPlainName(const char* name) {
     return !onlyDotsAndBlanks;
 }
 
-bool FitsMaxPath(const char* path) { return CharCount(path) < MAX_PATH; }
+// Fewer bytes than MAX_PATH are fewer characters too: only a long path is counted.
+bool FitsMaxPath(const char* path) { return strlen(path) < MAX_PATH || CharCount(path) < MAX_PATH; }

@@ -33,6 +33,11 @@ void SplitFileEntry(const char* entry, CString& source, CString& target) {
     target = entry + split + 1;
 }
 
+const char* EntryTarget(const char* entry) {
+    int split = FindFirstChar(entry, '>');
+    return split == kNotFound ? entry : entry + split + 1;
+}
+
 CString EnsureTrailingBackslash(const char* folder) {
     CString result(folder);
     // Character-wise: a double-byte character whose second byte is 0x5C does not end a folder.

@@ -7,8 +7,9 @@
 const int kNotFound = -1;
 
 // The character after p; a lead byte and its trail byte are one character. No code page has a
-// lead byte below 0x80, so ASCII text never asks the system (paths are scanned for every file).
-inline const char* NextChar(const char* p) {
+// lead byte below 0x80, so ASCII text never asks the system (paths are scanned for every file,
+// and the size-optimised build would otherwise call this for every byte).
+__attribute__((always_inline)) inline const char* NextChar(const char* p) {
     BYTE byte = static_cast<BYTE>(*p);
     return (byte >= 0x80 && ::IsDBCSLeadByte(byte) && p[1]) ? p + 2 : p + 1;
 }
@@ -19,6 +20,8 @@ int FindLastChar(const char* text, char ch);
 CString UpToLast(const char* text, char ch);
 // Source and target of "source>target"; without '>' both are the whole entry.
 void SplitFileEntry(const char* entry, CString& source, CString& target);
+// The target part of an entry, within it: after its first '>', or the whole entry.
+const char* EntryTarget(const char* entry);
 // The folder with one backslash appended unless it already ends with one.
 CString EnsureTrailingBackslash(const char* folder);
 // True when the last four bytes equal ext (".ini") without regard to case.

@@ -139,3 +139,51 @@ TEST_F(RegisterUninstallTest, VersionValuesGoWithTheEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file the list installs counts once, under the name it is installed as, as it will be
+// after the restart; what lies outside the folder or was never placed does not count.
+TEST(InstalledSize, EveryListedFileOnce) {
+    TempFolder target{"sizes"};
+    for (int count : {12, 300, 1001}) {
+        SetupContext context;
+        context.ExePath = "D:\\disk1\\SETUP.EXE";
+        WriteFileBytes(target / "SETUP.INF", std::string(100, 's'));
+        WriteFileBytes(target / "SETUP.EXE", std::string(7, 'x'));
+        PendingReplacements replaced;
+        ULONGLONG expected = 100 + 7;
+        for (int i = 0; i < count; ++i) {
+            std::string name = "sub" + std::to_string(i % 7) + "\\f" + std::to_string(i) + ".dat";
+            std::string entry = name;
+            size_t size = 1024 + i % 97;  // a KB or more: a file missed or counted twice shows
+            if (i % 10 == 3) {
+                entry = "..\\" + name;  // outside the folder: never counted
+                size = 0;
+            } else if (i % 10 == 5) {
+                size = 0;  // listed, never placed
+            } else if (i % 10 == 7) {
+                entry = "src" + std::to_string(i) + ".dat>" + name;  // counted under its target
+            } else if (i % 10 == 9) {
+                name = "f" + std::to_string(i) + ".ini";
+                entry = name + ">other.ini";  // settings-type: installed under its source name
+            }
+            if (size)
+                WriteFileBytes(target / name, std::string(size, 'f'));
+            if (i == count - 2) {
+                // In use during the install: counts as its replacement waiting for the restart.
+                std::string waiting = static_cast<const char*>(PendingReplacementPath((target.Path() + name).c_str()));
+                WriteFileBytes(waiting, std::string(size + 500, 'w'));
+                replaced.Add((target.Path() + name).c_str());
+                size += 500;
+            }
+            expected += size;
+            context.FileList.AddTail(entry.c_str());
+        }
+        context.FileCount = count;
+        EXPECT_EQ((expected + 1023) / 1024, InstalledSizeKB(context, "D:\\disk1\\SETUP.INF", target.Path().c_str(), &replaced))
+            << count;
+    }
+}
+
+}  // namespace

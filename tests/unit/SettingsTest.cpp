@@ -97,6 +97,22 @@ TEST_F(LoadSettingsTest, ListsStopAtTheFirstGap) {
 
 // Lists far longer than the first read's buffer, and sections after them, come whole: the
 // files of 20,000 entries that large applications ship, with and without more text around.
+TEST(ListKey, WordThenIndex) {
+    struct Case { const char* word; int index; const char* key; } cases[] = {
+        {"File", 0, "File0"},
+        {"Item", 3, "Item3"},
+        {"File", 19999, "File19999"},
+        {"File", 2147483647, "File2147483647"},
+        {"AVeryLongWordOfMoreThanTwenty", 7, "AVeryLongWordOfMoreT7"},  // the word is cut to 20
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(c.key, ListKey(c.word, c.index)) << c.key;
+        char key[kListKeySize];
+        FormatListKey(key, c.word, c.index);
+        EXPECT_STREQ(c.key, key) << c.key;
+    }
+}
+
 TEST_F(LoadSettingsTest, LongListsComeWhole) {
     struct Case { int count; const char* before; const char* after; } cases[] = {
         {3000, "", ""},

@@ -48,6 +48,7 @@ TEST(Text, SplitFileEntry) {
         SplitFileEntry(c.entry, source, target);
         EXPECT_STREQ(c.source, source) << c.entry;
         EXPECT_STREQ(c.target, target) << c.entry;
+        EXPECT_STREQ(c.target, EntryTarget(c.entry)) << c.entry;
     }
 }
 
@@ -127,6 +128,7 @@ TEST(Text, DoubleByteTrailBytesAreNotSeparators) {
     SplitFileEntry(HYOU ">" SO, source, target);
     EXPECT_STREQ(HYOU, source);
     EXPECT_STREQ(SO, target);
+    EXPECT_STREQ(SO, EntryTarget(HYOU ">" SO));
     EXPECT_EQ(kNotFound, FindFirstChar(DB_A, 'a'));
     // ...nor a trailing backslash: a folder ending in it gets its separator.
     EXPECT_STREQ("C:\\" HYOU "\\", EnsureTrailingBackslash("C:\\" HYOU));
