@@ -273,7 +273,8 @@ int main(int argc, char** argv) {
         pairs = 1;
     std::string target = SpecialFolder(0x26 /* CSIDL_PROGRAM_FILES */) + "Bench\\BenchApp\\";
     printf("program: %s\n%d pairs per line, order alternating; seconds as median (lowest-highest)\n"
-           "per file: the program's time above its run of one file against the bare loop's above its own, pair by pair\n\n",
+           "per file: the program's time above its run of one file against the bare loop's above its own,\n"
+           "pair by pair\n\n",
            SetupExe().c_str(), pairs);
 
     // The fixed costs first: an application of no files, then one of only its main program.
@@ -299,8 +300,8 @@ int main(int argc, char** argv) {
         } else {
             printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s\n", set.name, set.count,
                    set.folders, app.bytes / 1048576.0, Show(copy).c_str(), Show(install).c_str(),
-                   Show(PerFile(t.install, fixedInstall.median, t.copy, fixedCopy.median)).c_str(), Show(remove).c_str(),
-                   Show(uninstall).c_str(),
+                   Show(PerFile(t.install, fixedInstall.median, t.copy, fixedCopy.median)).c_str(),
+                   Show(remove).c_str(), Show(uninstall).c_str(),
                    Show(PerFile(t.uninstall, fixedUninstall.median, t.remove, fixedRemove.median)).c_str());
         }
         fflush(stdout);

@@ -181,8 +181,8 @@ TEST(InstalledSize, EveryListedFileOnce) {
             context.FileList.AddTail(entry.c_str());
         }
         context.FileCount = count;
-        EXPECT_EQ((expected + 1023) / 1024, InstalledSizeKB(context, "D:\\disk1\\SETUP.INF", target.Path().c_str(), &replaced))
-            << count;
+        DWORD kb = InstalledSizeKB(context, "D:\\disk1\\SETUP.INF", target.Path().c_str(), &replaced);
+        EXPECT_EQ((expected + 1023) / 1024, kb) << count;
     }
 }
 
