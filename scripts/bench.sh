@@ -2,7 +2,7 @@
 # Benchmarks under Wine: install and uninstall against bare copy and delete loops, start-up
 # against a bare dialog, and the folder chooser's list fill. Prints figures, judges nothing.
 #   BENCH_PAIRS   pairs per figure (3)
-#   BENCH_SETS    file sets: small2000 small20000 large (the empty set always runs)
+#   BENCH_SETS    file sets: small2000 small20000 large (the sets of no files and of one always run)
 #   BENCH_SETUP   the setup.exe to time (default: the release build for x86_64, built here)
 #   BENCH_SHOW_PAIRS=1  each pair's seconds too
 #   BENCH_DIR     where the bench's prefix goes (default: in memory, /dev/shm, when it has room)

@@ -13,22 +13,17 @@ static CString Placed(const PendingReplacements* replaced, const char* path) {
     return replaced && !replaced->IsEmpty() ? replaced->Placed(path) : CString(path);
 }
 
-// The size of that file; asked for every file of the list, so the common case copies no path.
-static ULONGLONG PlacedSize(const PendingReplacements* replaced, const char* path) {
-    return replaced && !replaced->IsEmpty() ? FileSize(replaced->Placed(path)) : FileSize(path);
-}
-
 DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, const char* targetFolder,
                       const PendingReplacements* replaced) {
     CString folder(targetFolder);
-    ULONGLONG bytes = PlacedSize(replaced, folder + PathFileName(settingsPath)) +
-                      PlacedSize(replaced, folder + PathFileName(context.ExePath));
+    ULONGLONG bytes = FileSize(Placed(replaced, folder + PathFileName(settingsPath))) +
+                      FileSize(Placed(replaced, folder + PathFileName(context.ExePath)));
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;
         SplitFileEntry(context.FileList.GetNext(pos), source, target);
         CString installed = InstalledPart(source, target);
         if (IsContainedRelativePath(source) && IsContainedRelativePath(installed))
-            bytes += PlacedSize(replaced, folder + installed);
+            bytes += FileSize(Placed(replaced, folder + installed));
     }
     return static_cast<DWORD>((bytes + 1023) / 1024);
 }

@@ -63,29 +63,31 @@ bool CreateDirectoryChain(const char* path, CList<CString>* created) {
             ends[count++] = built.GetLength();
     }
     // From the innermost level outwards to the first that exists or can be made: a new folder
-    // in an existing one, the common case, takes one call. Then inwards again.
-    for (int level = count - 1; level >= 0; --level) {
+    // in an existing one, the common case, takes one call.
+    int level = count - 1;
+    for (; level >= 0; --level) {
         CString folder = built.Left(ends[level]);
         if (::CreateDirectoryA(folder, NULL)) {
             if (created)
                 created->AddTail(folder);
-        } else if (::GetLastError() == ERROR_PATH_NOT_FOUND && level > 0) {
+            break;
+        }
+        if (::GetLastError() == ERROR_PATH_NOT_FOUND && level > 0)
             continue;
-        } else {
-            // Already there; or refused, as an existing folder can be to a user who may not
-            // write in its parent.
-            DWORD attributes = ::GetFileAttributesA(folder);
-            if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-                return false;
-        }
-        for (int inner = level + 1; inner < count; ++inner) {
-            CString folder = built.Left(ends[inner]);
-            if (!::CreateDirectoryA(folder, NULL))
-                return false;
-            if (created)
-                created->AddTail(folder);
-        }
-        return true;
+        // Already there; or refused, as an existing folder can be to a user who may not write
+        // in its parent.
+        DWORD attributes = ::GetFileAttributesA(folder);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return false;
+        break;
+    }
+    // Then inwards again.
+    for (int inner = level + 1; inner < count; ++inner) {
+        CString folder = built.Left(ends[inner]);
+        if (!::CreateDirectoryA(folder, NULL))
+            return false;
+        if (created)
+            created->AddTail(folder);
     }
     return true;
 }

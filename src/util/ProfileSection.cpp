@@ -94,21 +94,8 @@ CString ProfileSection::Get(const char* key) const {
 }
 
 void FormatListKey(char* key, const char* word, int index) {
-    int length = 0;
-    while (length < 20 && word[length]) {
-        key[length] = word[length];
-        ++length;
-    }
-    char digits[12];
-    int count = 0;
-    unsigned value = static_cast<unsigned>(index);
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value);
-    while (count)
-        key[length++] = digits[--count];
-    key[length] = '\0';
+    ::lstrcpynA(key, word, 21);  // at most 20 characters of the word
+    _itoa(index, key + lstrlenA(key), 10);
 }
 
 CString ListKey(const char* word, int index) {

@@ -35,8 +35,7 @@ extern const char kGroupKeyWord[];
 // The key of a list's entry index: "File0", "Item3". A list ends at its first missing or empty key.
 CString ListKey(const char* word, int index);
 const int kListKeySize = 32;
-// The same key (index 0 or more) written into key, which holds kListKeySize bytes: no
-// allocation for long lists.
+// The same key written into key, which holds kListKeySize bytes: no allocation for long lists.
 void FormatListKey(char* key, const char* word, int index);
 // Appends the list "<word>0", "<word>1", ... of section in file, up to the first missing or
 // empty key; returns its length.
