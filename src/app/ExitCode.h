@@ -6,6 +6,9 @@ enum SetupExitCode {
     kExitFolderFailed = 2,   // the target folder could not be created
     kExitCopyFailed = 3,     // files or shortcuts could not be placed; without the setup program nothing stays
     kExitBrokenPackage = 4,  // no settings file, or names it cannot use: nothing was changed; a retry fails again
+    // The program's own folder has a name the system's code page cannot spell, and the volume
+    // keeps no short name for it: nothing was changed; the package works from another folder.
+    kExitFolderUnusable = 5,
     // Everything is placed, but files that were in use take their new version at the next start
     // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
     kExitRestartNeeded = 3010,

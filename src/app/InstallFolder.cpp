@@ -3,19 +3,22 @@
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
 #include "../util/ShellFolder.h"
+#include "../util/SystemPath.h"
 #include "../util/Text.h"
 #include "../util/UninstallCommand.h"
 
 static CString ProgramFilesFolder() {
-    CString folder;
-    if (GetSpecialFolder(CSIDL_PROGRAM_FILES, folder))
+    CString folder, unusable;
+    if (GetSpecialFolder(CSIDL_PROGRAM_FILES, folder, &unusable))
         return folder;
+    // A folder without a usable name is proposed as it is spelled: creating it fails, and the
+    // run says so, rather than installing somewhere else.
+    if (!unusable.IsEmpty())
+        return EnsureTrailingBackslash(unusable);
     // Next the folder Windows gives this process without the shell: a 32-bit program on
     // 64-bit Windows gets "Program Files (x86)", which a folder built below would miss.
-    char variable[MAX_PATH] = "";
-    DWORD length = ::GetEnvironmentVariableA("ProgramFiles", variable, MAX_PATH);
-    if (length > 0 && length < MAX_PATH)
-        return EnsureTrailingBackslash(variable);
+    if (EnvironmentPath(L"ProgramFiles", folder) && folder.GetLength() < MAX_PATH)
+        return EnsureTrailingBackslash(folder);
     char windows[MAX_PATH] = "";
     ::GetWindowsDirectoryA(windows, MAX_PATH);
     return CString(windows, 2) + "\\Program Files\\";

@@ -8,6 +8,7 @@
 #include "../uninstall/UninstallRegistry.h"
 #include "../util/FileSystem.h"
 #include "../util/InstallRecord.h"
+#include "../util/SystemPath.h"
 #include "../util/Text.h"
 #include "CommandLine.h"
 #include "DllSearch.h"
@@ -24,9 +25,13 @@ BOOL CSetupApp::InitInstance() {
     context.OsVersion.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
     ::GetVersionExA(&context.OsVersion);
     RestrictDllSearchToSystem(context.OsVersion);
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(NULL, path, MAX_PATH);
-    context.ExePath = path;
+    if (!OwnProgramPath(context.ExePath)) {
+        // Without its own path the program finds neither its settings file nor its files.
+        m_nExitCode = kExitFolderUnusable;
+        if (ModeFromArgument(m_lpCmdLine) != kModeSilent)
+            ShowFolderNameUnusable(UpToLast(context.ExePath, '\\'));
+        return FALSE;
+    }
     context.ExeFolder = UpToLast(context.ExePath, '\\');
 
     m_nExitCode = kExitBrokenPackage;
@@ -52,6 +57,12 @@ BOOL CSetupApp::InitInstance() {
     }
     RunInstall();
     return FALSE;
+}
+
+void CSetupApp::ShowFolderNameUnusable(const char* folder) {
+    CString text;
+    text.Format(AfxLoadString(IDS_FOLDER_NAME_UNUSABLE), folder);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CSetupApp::RunInstall() {

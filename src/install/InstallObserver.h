@@ -26,6 +26,9 @@ public:
     // A stage of writing a shortcut failed: "SetPath failed!", "SetDescription failed!" or
     // "Save failed!".
     virtual void LinkStageFailed(const char* message) = 0;
+    // A folder a shortcut goes into exists, but the system gives this program no spelling of its
+    // name that it can use (see SystemPath.h); folder as far as the code page spells it.
+    virtual void FolderNameUnusable(const char* folder) = 0;
     // The completion message of an interactive install; restartNeeded when files that were in
     // use take their new version at the next start of Windows.
     virtual void InstallCompleted(bool restartNeeded) = 0;

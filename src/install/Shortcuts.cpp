@@ -10,7 +10,10 @@
 
 static void CreateSendToShortcut(const SetupContext& context, const char* mainProgramPath, LinkSession& links,
                                  InstallObserver& observer) {
-    CString folder = ReadUserRegString(kShellFoldersKey, "SendTo", "");
+    CString unusable;
+    CString folder = ReadUserRegString(kShellFoldersKey, "SendTo", "", &unusable);
+    if (!unusable.IsEmpty())
+        observer.FolderNameUnusable(unusable);
     if (folder.IsEmpty())
         return;
     folder = EnsureTrailingBackslash(folder);
@@ -29,7 +32,7 @@ static void CreateSendToShortcut(const SetupContext& context, const char* mainPr
 static void CreateDesktopShortcut(const SetupContext& context, InstallOptions& options, const char* mainProgramPath,
                                   LinkSession& links, InstallObserver& observer) {
     CString desktop;
-    if (!ResolveChosenFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, desktop) ||
+    if (!ResolveChosenFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, desktop, observer) ||
         !IsSingleName(context.Product))
         return;
     CString link = desktop + context.Product + ".lnk";

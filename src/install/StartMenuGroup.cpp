@@ -13,7 +13,7 @@ void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, 
         return;
     }
     CString programs;
-    if (!ResolveChosenFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, options, programs))
+    if (!ResolveChosenFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, options, programs, observer))
         return;
     if (!IsSingleName(context.Product))
         return;

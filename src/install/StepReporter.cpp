@@ -17,3 +17,9 @@ void StepReporter::InstallFailed(const CList<FileFailure>& failures, bool undone
     if (!m_silent)
         m_screen.InstallFailed(failures, undone);
 }
+
+void StepReporter::FolderNameUnusable(const char* folder) {
+    ++m_linkFailures;
+    if (!m_silent)
+        m_screen.FolderNameUnusable(folder);
+}

@@ -17,6 +17,7 @@ public:
     bool RetryFilesInUse(const char* names) override;
     void FilesInstalled() override { m_screen.FilesInstalled(); }
     void LinkStageFailed(const char* message) override;
+    void FolderNameUnusable(const char* folder) override;
     void InstallCompleted(bool restartNeeded) override { m_screen.InstallCompleted(restartNeeded); }
     void InstallFailed(const CList<FileFailure>& failures, bool undone) override;
     void Open(const char* path) override { m_screen.Open(path); }

@@ -1,12 +1,10 @@
 #include "CurrentDir.h"
+#include "../util/SystemPath.h"
 
 CString GetCurrentDir() {
     CString dir;
-    DWORD needed = ::GetCurrentDirectoryA(0, NULL);
-    if (needed == 0)
-        return dir;
-    DWORD length = ::GetCurrentDirectoryA(needed, dir.GetBuffer(static_cast<int>(needed)));
-    dir.ReleaseBuffer(length < needed ? static_cast<int>(length) : 0);
+    if (!CurrentFolderPath(dir))
+        dir.Empty();
     return dir;
 }
 

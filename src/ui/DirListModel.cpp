@@ -1,5 +1,6 @@
 #include "DirListModel.h"
 #include "../util/Scoped.h"
+#include "../util/SystemPath.h"
 #include "../util/Text.h"
 
 namespace {
@@ -45,6 +46,14 @@ void MergeRuns(const CString** names, const CString** scratch, int first, int mi
         names[i] = scratch[i];
 }
 
+// A folder's name as the list shows it: its own name where the code page spells it, else its
+// short name, which the system makes of ASCII letters; false for neither (no short names on
+// the volume): such a folder cannot be entered, so it is not offered.
+bool UsableFolderName(const WIN32_FIND_DATAW& data, CString& name) {
+    return ExactAnsiText(data.cFileName, name) ||
+           (data.cAlternateFileName[0] && ExactAnsiText(data.cAlternateFileName, name));
+}
+
 }  // namespace
 
 int AddPathLines(const char* path, CList<CString>& lines) {
@@ -70,15 +79,17 @@ int AddPathLines(const char* path, CList<CString>& lines) {
 
 void AddSubfolderLines(CList<CString>& lines) {
     CList<CString> found;
-    WIN32_FIND_DATAA data;
+    WIN32_FIND_DATAW data;
     {
-        ScopedFindHandle find(::FindFirstFileA(".\\*.*", &data));
+        ScopedFindHandle find(::FindFirstFileW(L".\\*.*", &data));
         if (!find.IsValid())
             return;
         do {
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.cFileName[0] != '.')
-                found.AddTail(data.cFileName);
-        } while (::FindNextFileA(find, &data));
+            CString name;
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.cFileName[0] != L'.' &&
+                UsableFolderName(data, name))
+                found.AddTail(name);
+        } while (::FindNextFileW(find, &data));
     }
 
     int count = found.GetCount();

@@ -10,7 +10,8 @@ enum DirPicture { kOpenFolderCell = 0, kCurrentFolderCell = 16, kClosedFolderCel
 // Adds the root ("C:\" or "\\server") and one line per folder on path; returns the index
 // of the current directory's line (the number of folder lines under the root).
 int AddPathLines(const char* path, CList<CString>& lines);
-// Adds the subfolders of the current directory, without dot-names, in name order.
+// Adds the subfolders of the current directory, without dot-names, in name order; a name
+// the code page cannot spell is listed by its short name.
 void AddSubfolderLines(CList<CString>& lines);
 
 // Folder-name order: letters folded to lower case, double-byte characters compared whole.

@@ -18,6 +18,12 @@ bool InstallScreen::RetryFilesInUse(const char* names) {
 
 void InstallScreen::LinkStageFailed(const char* message) { AfxMessageBox(message, MB_OK); }
 
+void InstallScreen::FolderNameUnusable(const char* folder) {
+    CString text;
+    text.Format(AfxLoadString(IDS_FOLDER_NAME_UNUSABLE), folder);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void InstallScreen::InstallCompleted(bool restartNeeded) {
     AfxMessageBox(restartNeeded ? IDS_INSTALL_COMPLETE_RESTART : IDS_INSTALL_COMPLETE,
                   MB_SYSTEMMODAL | MB_ICONINFORMATION);

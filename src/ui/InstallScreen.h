@@ -10,6 +10,7 @@ public:
     bool RetryFilesInUse(const char* names) override;
     void FilesInstalled() override {}
     void LinkStageFailed(const char* message) override;
+    void FolderNameUnusable(const char* folder) override;
     void InstallCompleted(bool restartNeeded) override;
     void InstallFailed(const CList<FileFailure>& failures, bool undone) override;
     void Open(const char* path) override;

@@ -7,9 +7,10 @@
 #include "../install/Install.h"
 #include "../res/resource.h"
 #include "../util/FileSystem.h"
-#include "../util/Scoped.h"
+#include "../util/ShellFolder.h"
 #include "../util/Text.h"
 #include "ChgDir.h"
+#include "CurrentDir.h"
 
 const CDialog::CommandEntry CSetupDlg::s_commands[] = {
     {BN_CLICKED, IDC_BROWSE, static_cast<CommandHandler>(&CSetupDlg::OnBrowse)},
@@ -35,16 +36,14 @@ void CSetupDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSetupDlg::OnInitDialog() {
     // The chooser moves the current folder; a typed relative folder means the one start-up set.
-    char current[MAX_PATH] = "";
-    if (::GetCurrentDirectoryA(MAX_PATH, current) < MAX_PATH)
+    CString current = GetCurrentDir();
+    if (current.GetLength() < MAX_PATH)
         m_strStartFolder = current;
 
     // An earlier all-users install left its shortcut on the all-users desktop.
-    char desktop[MAX_PATH] = "";
-    ScopedCoTaskMem<ITEMIDLIST> list;
-    if (::SHGetSpecialFolderLocation(NULL, CSIDL_COMMON_DESKTOPDIRECTORY, list.Receive()) == S_OK)
-        ::SHGetPathFromIDListA(list, desktop);
-    if (FileExists(EnsureTrailingBackslash(desktop) + TheSetupContext().Product + ".lnk"))
+    CString desktop;
+    if (GetSpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY, desktop) &&
+        FileExists(desktop + TheSetupContext().Product + ".lnk"))
         m_bAllUsers = 1;
 
     CDialog::OnInitDialog();
@@ -152,14 +151,13 @@ void CSetupDlg::SetProgress(int position) {
 void CSetupDlg::FilesInstalled() { ShowWindow(SW_HIDE); }
 
 void CSetupDlg::OnBrowse() {
-    char before[MAX_PATH] = "";
-    ::GetCurrentDirectoryA(MAX_PATH, before);
+    CString before = GetCurrentDir();
     UpdateData(TRUE);  // a typed folder and changed boxes survive the chooser
     CChgDir chooser;
     if (chooser.DoModal() == IDOK) {
         // Closing on the folder where it opened keeps the folder text.
         const CString& chosen = chooser.m_strDir;
-        if (chosen.CompareNoCase(before) != 0 && chosen.CompareNoCase(CString(before) + "\\") != 0)
+        if (chosen.CompareNoCase(before) != 0 && chosen.CompareNoCase(before + "\\") != 0)
             m_strInstallDir = chosen;
     }
     m_strInstallDir = EnsureTrailingBackslash(m_strInstallDir);

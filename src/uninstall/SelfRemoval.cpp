@@ -1,14 +1,15 @@
 #include "SelfRemoval.h"
 #include <windows.h>
+#include "../util/SystemPath.h"
 #include "../util/Text.h"
 #include "RemovalBatch.h"
 
 const char kRemovalBatchPath[] = "\\DelUS.bat";
 
 void ScheduleSelfRemoval() {
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(NULL, path, MAX_PATH);
-    ScheduleProgramRemoval(path);
+    CString path;
+    if (OwnProgramPath(path))
+        ScheduleProgramRemoval(path);
 }
 
 CString ReserveAsideName(const char* programPath) {

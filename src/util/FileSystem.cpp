@@ -4,6 +4,7 @@
 #include "../framework/AfxString.h"
 #include "SafePath.h"
 #include "Scoped.h"
+#include "SystemPath.h"
 #include "Text.h"
 
 bool FileExists(const char* path) {
@@ -114,9 +115,9 @@ bool DeleteFolderTree(HWND owner, const char* path) {
 }
 
 bool FullFolderPath(const char* folder, const char* currentFolder, CString& full) {
-    char before[MAX_PATH] = "";
-    DWORD beforeLength = ::GetCurrentDirectoryA(MAX_PATH, before);
-    bool moved = currentFolder[0] && beforeLength && beforeLength < MAX_PATH && ::SetCurrentDirectoryA(currentFolder);
+    CString before;
+    bool moved = currentFolder[0] && CurrentFolderPath(before) && before.GetLength() < MAX_PATH &&
+                 ::SetCurrentDirectoryA(currentFolder);
     char* buffer = full.GetBuffer(MAX_PATH);
     DWORD length = ::GetFullPathNameA(folder, MAX_PATH, buffer, NULL);
     bool fits = length > 0 && length < MAX_PATH;

@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "SystemPath.h"
 #include "Text.h"
 
 // Opens path below parent one key name at a time.
@@ -56,11 +57,31 @@ bool QueryRegString(HKEY key, const char* name, CString& text) {
     return true;
 }
 
-CString ReadUserRegString(const char* subkey, const char* name, const char* defaultText) {
+CString ReadUserRegString(const char* subkey, const char* name, const char* defaultText, CString* unusable) {
     ScopedRegKey key;
     CString text;
-    if (!OpenRegKey(HKEY_CURRENT_USER, subkey, KEY_READ, key) || !QueryRegString(key, name, text))
+    if (!OpenRegKey(HKEY_CURRENT_USER, subkey, KEY_READ, key))
         return CString(defaultText);
+    // Text values are read wide: the values this reads are folders, whose names need not be in
+    // the code page. Other types come as their bytes, as the ANSI call gives them.
+    wchar_t wideName[256];
+    DWORD type = REG_NONE;
+    if (::MultiByteToWideChar(CP_ACP, 0, name, -1, wideName, 256) == 0 ||
+        ::RegQueryValueExW(key, wideName, NULL, &type, NULL, NULL) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return QueryRegString(key, name, text) ? text : CString(defaultText);
+    const DWORD kChars = 1025;
+    wchar_t buffer[kChars + 1];
+    DWORD size = kChars * sizeof(wchar_t);
+    if (::RegQueryValueExW(key, wideName, NULL, NULL, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+        return CString(defaultText);
+    // The value need not end with a NUL; the text ends at the first one.
+    buffer[size / sizeof(wchar_t)] = L'\0';
+    if (!UsablePath(buffer, text)) {
+        if (unusable)
+            *unusable = text;
+        return CString(defaultText);
+    }
     return text;
 }
 

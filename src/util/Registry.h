@@ -34,8 +34,11 @@ bool CreateRegKey(HKEY root, const char* path, ScopedRegKey& key);
 void SetRegString(HKEY key, const char* name, const char* text);
 // Reads a text value of at most 1024 characters; false when missing, unreadable or longer.
 bool QueryRegString(HKEY key, const char* name, CString& text);
-// A value of HKEY_CURRENT_USER\subkey, or defaultText.
-CString ReadUserRegString(const char* subkey, const char* name, const char* defaultText);
+// A text value of HKEY_CURRENT_USER\subkey of at most 1024 characters, or defaultText. A value
+// the code page cannot spell comes as a path would (see SystemPath.h); with no such spelling
+// it reads as defaultText, and unusable (when given) gets the text with '?' for what it lacks.
+CString ReadUserRegString(const char* subkey, const char* name, const char* defaultText,
+                          CString* unusable = nullptr);
 // The names of key's subkeys in index order. A name too long for a key name is passed
 // over; any other failure ends the list, so a key deleted while open ends it too.
 void CollectSubkeyNames(HKEY key, CList<CString>& names);

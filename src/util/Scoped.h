@@ -41,7 +41,7 @@ private:
     HANDLE m_h;
 };
 
-// A search of FindFirstFileA, ended with FindClose.
+// A search of FindFirstFile, ended with FindClose.
 class ScopedFindHandle {
 public:
     explicit ScopedFindHandle(HANDLE find) : m_h(find) {}

@@ -1,16 +1,22 @@
 #include "ShellFolder.h"
 #include <shlobj.h>
 #include "Scoped.h"
+#include "SystemPath.h"
 #include "Text.h"
 
-bool GetSpecialFolder(int csidl, CString& path) {
+bool GetSpecialFolder(int csidl, CString& path, CString* unusable) {
     ScopedCoTaskMem<ITEMIDLIST> list;
     if (::SHGetSpecialFolderLocation(NULL, csidl, list.Receive()) != S_OK)
         return false;
-    char buffer[MAX_PATH] = "";
-    BOOL found = ::SHGetPathFromIDListA(list, buffer);
-    if (!found || !buffer[0])
+    wchar_t buffer[MAX_PATH] = L"";
+    if (!::SHGetPathFromIDListW(list, buffer) || !buffer[0])
         return false;
-    path = EnsureTrailingBackslash(buffer);
+    CString spelled;
+    if (!UsablePath(buffer, spelled)) {
+        if (unusable)
+            *unusable = spelled;
+        return false;
+    }
+    path = EnsureTrailingBackslash(spelled);
     return true;
 }

@@ -24,6 +24,7 @@ public:
     }
     void FilesInstalled() override { events.push_back("files installed"); }
     void LinkStageFailed(const char* message) override { events.push_back(std::string("box ") + message); }
+    void FolderNameUnusable(const char* folder) override { events.push_back(std::string("unusable ") + folder); }
     void InstallCompleted(bool restartNeeded) override {
         events.push_back(restartNeeded ? "completed, restart" : "completed");
     }

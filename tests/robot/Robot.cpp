@@ -45,6 +45,17 @@ bool Process::Launch(const char* applicationName, std::string commandLine, const
     return false;
 }
 
+bool Process::StartWide(const std::wstring& program, const std::wstring& arguments, const std::wstring& workDir) {
+    Kill();
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    return CreateProcessW(NULL, &commandLine[0], NULL, NULL, FALSE, 0, NULL, workDir.empty() ? NULL : workDir.c_str(),
+                          &startup, &m_info) != FALSE;
+}
+
 bool Process::Running() const {
     return m_info.hProcess && WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT;
 }

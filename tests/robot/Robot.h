@@ -25,6 +25,10 @@ public:
     // stored command: Windows itself finds the program in the text.
     bool StartCommandLine(const std::string& commandLine, const std::string& workDir = "");
 
+    // Starts program with the arguments after its quoted path, through the wide call: paths
+    // whose names the system's code page cannot spell reach the program whole, as from Explorer.
+    bool StartWide(const std::wstring& program, const std::wstring& arguments, const std::wstring& workDir = L"");
+
     DWORD Pid() const { return m_info.dwProcessId; }
     bool Running() const;
     // Top-level windows of the process.
