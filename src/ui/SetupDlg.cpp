@@ -42,8 +42,8 @@ BOOL CSetupDlg::OnInitDialog() {
 
     // An earlier all-users install left its shortcut on the all-users desktop.
     CString desktop;
-    if (GetSpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY, desktop) &&
-        FileExists(desktop + TheSetupContext().Product + ".lnk"))
+    GetSpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY, desktop);
+    if (FileExists(EnsureTrailingBackslash(desktop) + TheSetupContext().Product + ".lnk"))
         m_bAllUsers = 1;
 
     CDialog::OnInitDialog();
