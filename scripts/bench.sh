@@ -30,7 +30,7 @@ export MINIMAL_DIALOG_EXE=$root/build/test/tests/minimal_dialog.exe
 "$root/tests/wine/make-prefix.sh" "$WINEPREFIX" >/dev/null
 run() { xvfb-run -a -s "-screen 0 1024x768x24" "$root/tests/wine/wine-run.sh" "$@"; }
 echo "== load before: $(uptime)"
-echo "== install and uninstall against bare CopyFileA / DeleteFileA loops; start-up"
+echo "== install and uninstall against the least they need (copy and size / delete loops); start-up"
 run "$root/build/test/tests/install_bench.exe" "${BENCH_PAIRS:-3}"
 echo "== load after: $(uptime)"
 for extra in "$root"/build/test/tests/*_bench.exe; do

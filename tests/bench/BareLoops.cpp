@@ -2,6 +2,8 @@
 // program of its own, as setup.exe runs, so that both meet the same process and file-system
 // state. Times only its loop and writes the seconds to RESULT.
 //   bare_loops copy COUNT FOLDERS SOURCE TARGET RESULT    folders, then fail-if-exists copies into new targets
+//   bare_loops copysize COUNT FOLDERS SOURCE TARGET RESULT  the same, each copy followed by its size, which
+//                                                        the uninstall entry's estimated size needs
 //   bare_loops delete COUNT FOLDERS TARGET RESULT         one delete per file
 // Files are named as the bench generates them: sub<i % FOLDERS>\file<i>.dat, then SETUP.INF and SETUP.EXE.
 #include <windows.h>
@@ -33,9 +35,11 @@ double Seconds(LARGE_INTEGER start) {
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    bool copy = mode == "copy" && argc == 7;
+    bool sized = mode == "copysize";
+    bool copy = (mode == "copy" || sized) && argc == 7;
     if (!copy && !(mode == "delete" && argc == 6)) {
-        fprintf(stderr, "usage: bare_loops copy COUNT FOLDERS SOURCE TARGET RESULT | delete COUNT FOLDERS TARGET RESULT\n");
+        fprintf(stderr, "usage: bare_loops copy|copysize COUNT FOLDERS SOURCE TARGET RESULT | "
+                        "delete COUNT FOLDERS TARGET RESULT\n");
         return 2;
     }
     int count = atoi(argv[2]), folders = atoi(argv[3]);
@@ -56,8 +60,15 @@ int main(int argc, char** argv) {
         CreateDirectoryA(target.c_str(), NULL);
         for (int i = 0; i < folders && i < count; ++i)
             CreateDirectoryA((target + "sub" + std::to_string(i)).c_str(), NULL);
-        for (size_t i = 0; i < from.size(); ++i)
+        unsigned long long bytes = 0;
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        for (size_t i = 0; i < from.size(); ++i) {
             failed += !CopyFileA(from[i].c_str(), to[i].c_str(), TRUE);
+            if (sized && GetFileAttributesExA(to[i].c_str(), GetFileExInfoStandard, &data))
+                bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        }
+        if (sized && bytes == 0 && !from.empty())
+            ++failed;  // sizes that were never read would time nothing
         failed += !CopyFileA((source + "SETUP.INF").c_str(), (target + "SETUP.INF").c_str(), TRUE);
         failed += !CopyFileA((source + "SETUP.EXE").c_str(), (target + "SETUP.EXE").c_str(), TRUE);
     } else {

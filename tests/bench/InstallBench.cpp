@@ -1,7 +1,9 @@
-// Times a silent install and an uninstall of generated applications against the least they
-// need, bare CopyFileA (fail-if-exists, into new targets) and DeleteFileA loops over the same
-// files, and the program's start-up against a dialog program that does nothing else. Prints
-// figures; never judges them.
+// Times a silent install and an uninstall of generated applications against the least their
+// outcome needs over the same files: for the install a loop that copies each file (fail-if-exists,
+// into new targets) and asks its size, as the uninstall entry's estimated size needs, with the
+// bare copy loop beside it for reference; for the uninstall a bare DeleteFileA loop. Also the
+// program's start-up against a dialog program that does nothing else. Prints figures and how
+// they stand to their targets; never fails on them.
 //   install_bench [pairs]     (BENCH_SETS: which sets, e.g. "small2000 small20000 large")
 // Each measurement is a pair (bare loop, program) whose order alternates from pair to pair;
 // the tables give the median of the pairs and their spread (lowest-highest).
@@ -112,11 +114,12 @@ double RunBareLoop(const std::string& arguments) {
 }
 
 // The least an install of app into target needs: its folders, then each file copied into a
-// folder where it does not exist yet (fail-if-exists: the cheapest copy of a new file).
-double CopyLoop(const App& app, const std::string& target) {
+// folder where it does not exist yet (fail-if-exists: the cheapest copy of a new file), with
+// its size asked for when sized.
+double CopyLoop(const App& app, const std::string& target, bool sized) {
     RemoveTree(target);
     MakeDirs(target.substr(0, target.rfind('\\', target.size() - 2) + 1));  // the loop makes only its own folders
-    return RunBareLoop("copy " + std::to_string(app.files.size()) + " " + std::to_string(app.folders) + " " +
+    return RunBareLoop(std::string(sized ? "copysize " : "copy ") + std::to_string(app.files.size()) + " " + std::to_string(app.folders) + " " +
                        Quoted(app.folder) + " " + Quoted(target));
 }
 
@@ -196,7 +199,7 @@ std::string Ratio(double program, double bare) {
 }
 
 struct Times {
-    std::vector<double> copy, install, remove, uninstall;
+    std::vector<double> copy, sized, install, remove, uninstall;
 };
 
 // Each pair measures the bare loops and the program once each, in alternating order, each loop
@@ -206,11 +209,14 @@ struct Times {
 Times Measure(const App& app, const std::string& target, int pairs) {
     Times times;
     for (int pair = 0; pair < pairs; ++pair) {
-        auto copyLoop = [&] {
-            times.copy.push_back(CopyLoop(app, target));
-            // The shell's tree removal takes minutes for 20,000 files under Wine: the loop clears them.
-            DeleteLoop(app, target);
-            RemoveTree(target);
+        auto copyLoops = [&] {
+            for (int i = 0; i < 2; ++i) {
+                bool sized = (pair + i) % 2 == 0;
+                (sized ? times.sized : times.copy).push_back(CopyLoop(app, target, sized));
+                // The shell's tree removal takes minutes for 20,000 files under Wine: the loop clears them.
+                DeleteLoop(app, target);
+                RemoveTree(target);
+            }
         };
         auto deleteLoop = [&] {
             SilentInstall(app);
@@ -224,13 +230,13 @@ Times Measure(const App& app, const std::string& target, int pairs) {
             RemoveTree(target);
         };
         if (pair % 2 == 0) {
-            copyLoop();
+            copyLoops();
             program();
             deleteLoop();
         } else {
             deleteLoop();
             program();
-            copyLoop();
+            copyLoops();
         }
     }
     return times;
@@ -249,9 +255,11 @@ Spread PerFile(const std::vector<double>& program, double fixed, const std::vect
 void ShowPairs(const Times& t) {
     if (Env("BENCH_SHOW_PAIRS") != "1")
         return;
-    for (size_t i = 0; i < t.copy.size() && i < t.install.size() && i < t.remove.size() && i < t.uninstall.size(); ++i)
-        printf("  pair %2zu: copy loop %.3f install %.3f | delete loop %.3f uninstall %.3f\n", i + 1, t.copy[i],
-               t.install[i], t.remove[i], t.uninstall[i]);
+    for (size_t i = 0; i < t.copy.size() && i < t.sized.size() && i < t.install.size() && i < t.remove.size() &&
+                       i < t.uninstall.size();
+         ++i)
+        printf("  pair %2zu: copy loop %.3f copy+size loop %.3f install %.3f | delete loop %.3f uninstall %.3f\n",
+               i + 1, t.copy[i], t.sized[i], t.install[i], t.remove[i], t.uninstall[i]);
 }
 
 bool Wanted(const char* name) {
@@ -278,35 +286,51 @@ int main(int argc, char** argv) {
            SetupExe().c_str(), pairs);
 
     // The fixed costs first: an application of no files, then one of only its main program.
-    Spread fixedInstall = {0, 0, 0}, fixedUninstall = {0, 0, 0}, fixedCopy = {0, 0, 0}, fixedRemove = {0, 0, 0};
-    printf("%-11s %6s %7s %7s | %-22s %-22s %-22s | %-22s %-22s %-22s\n", "set", "files", "folders", "MB", "copy loop",
-           "silent install", "per file", "delete loop", "uninstall", "per file");
+    Spread fixedInstall = {0, 0, 0}, fixedUninstall = {0, 0, 0}, fixedCopy = {0, 0, 0}, fixedSized = {0, 0, 0},
+           fixedRemove = {0, 0, 0};
+    printf("%-11s %6s %7s %7s | %-22s %-22s %-22s %-22s %-22s | %-22s %-22s %-22s\n", "set", "files", "folders", "MB",
+           "copy loop", "copy+size loop (limit)", "silent install", "per file vs limit", "per file vs copy",
+           "delete loop (limit)", "uninstall", "per file vs limit");
+    std::vector<std::string> verdicts;
     for (const FileSet& set : kSets) {
         if (!Wanted(set.name))
             continue;
         App app = Generate("C:\\bench\\app\\", set);
         Times t = Measure(app, target, pairs);
         ShowPairs(t);
-        Spread copy = Summarise(t.copy), install = Summarise(t.install);
+        Spread copy = Summarise(t.copy), sized = Summarise(t.sized), install = Summarise(t.install);
         Spread remove = Summarise(t.remove), uninstall = Summarise(t.uninstall);
         if (set.count <= 1) {
             fixedInstall = install;
             fixedUninstall = uninstall;
             fixedCopy = copy;
+            fixedSized = sized;
             fixedRemove = remove;
-            printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s   (fixed cost%s)\n", set.name,
-                   set.count, set.count, 0.0, Show(copy).c_str(), Show(install).c_str(), "-", Show(remove).c_str(),
-                   Show(uninstall).c_str(), "-", set.count ? "; the base of the per-file figures" : "");
+            printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s %-22s %-22s | %-22s %-22s %-22s   (fixed cost%s)\n",
+                   set.name, set.count, set.count, 0.0, Show(copy).c_str(), Show(sized).c_str(), Show(install).c_str(),
+                   "-", "-", Show(remove).c_str(), Show(uninstall).c_str(), "-",
+                   set.count ? "; the base of the per-file figures" : "");
         } else {
-            printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s | %-22s %-22s %-22s\n", set.name, set.count,
-                   set.folders, app.bytes / 1048576.0, Show(copy).c_str(), Show(install).c_str(),
+            Spread installPerFile = PerFile(t.install, fixedInstall.median, t.sized, fixedSized.median);
+            Spread uninstallPerFile = PerFile(t.uninstall, fixedUninstall.median, t.remove, fixedRemove.median);
+            printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s %-22s %-22s | %-22s %-22s %-22s\n", set.name, set.count,
+                   set.folders, app.bytes / 1048576.0, Show(copy).c_str(), Show(sized).c_str(), Show(install).c_str(),
+                   Show(installPerFile).c_str(),
                    Show(PerFile(t.install, fixedInstall.median, t.copy, fixedCopy.median)).c_str(),
-                   Show(remove).c_str(), Show(uninstall).c_str(),
-                   Show(PerFile(t.uninstall, fixedUninstall.median, t.remove, fixedRemove.median)).c_str());
+                   Show(remove).c_str(), Show(uninstall).c_str(), Show(uninstallPerFile).c_str());
+            char line[160];
+            sprintf(line, "%-11s install %.2fx, uninstall %.2fx the limit per file (target: 1.05x at most): %s",
+                    set.name, installPerFile.median, uninstallPerFile.median,
+                    installPerFile.median <= 1.05 && uninstallPerFile.median <= 1.05 ? "met" : "not met");
+            verdicts.push_back(line);
         }
         fflush(stdout);
         RemoveTree("C:\\bench\\app");
     }
+    if (!verdicts.empty())
+        printf("\n");
+    for (const std::string& verdict : verdicts)
+        printf("%s\n", verdict.c_str());
 
     // Start-up: the time until the setup dialog is visible, against the bare dialog program.
     std::string minimal = Env("MINIMAL_DIALOG_EXE");
