@@ -1,6 +1,7 @@
 #include "SetupApp.h"
 #include "../framework/AfxMessageBox.h"
 #include "../res/resource.h"
+#include "../ui/InstallScreen.h"
 #include "../ui/SetupDlg.h"
 #include "../uninstall/SelfRemoval.h"
 #include "../uninstall/Uninstall.h"
@@ -29,7 +30,7 @@ BOOL CSetupApp::InitInstance() {
         // Without its own path the program finds neither its settings file nor its files.
         m_nExitCode = kExitFolderUnusable;
         if (ModeFromArgument(m_lpCmdLine) != kModeSilent)
-            ShowFolderNameUnusable(UpToLast(context.ExePath, '\\'));
+            InstallScreen().FolderNameUnusable(UpToLast(context.ExePath, '\\'));
         return FALSE;
     }
     context.ExeFolder = UpToLast(context.ExePath, '\\');
@@ -57,12 +58,6 @@ BOOL CSetupApp::InitInstance() {
     }
     RunInstall();
     return FALSE;
-}
-
-void CSetupApp::ShowFolderNameUnusable(const char* folder) {
-    CString text;
-    text.Format(AfxLoadString(IDS_FOLDER_NAME_UNUSABLE), folder);
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CSetupApp::RunInstall() {

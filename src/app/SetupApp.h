@@ -12,8 +12,6 @@ public:
 
 private:
     void RunInstall();
-    // Says that folder, where the program lies, has a name it cannot use.
-    void ShowFolderNameUnusable(const char* folder);
     // Asks, then runs the uninstall when the user agrees.
     void ConfirmAndUninstall();
     // "u" with the settings file gone: what the install record and the entries naming this

@@ -1,15 +1,15 @@
 #include "ShortcutFolders.h"
 #include "../util/ShellFolder.h"
 
-// The folder, or false; a folder the program cannot name is a failure the user is told of.
+// The folder, or false; exists tells whether the shell has one. A folder the program cannot
+// name is a failure the user is told of.
 static bool ResolveFolder(int csidl, CString& folder, InstallObserver& observer, bool& exists) {
     CString unusable;
-    if (GetSpecialFolder(csidl, folder, &unusable))
-        return exists = true;
-    exists = !unusable.IsEmpty();
-    if (exists)
+    bool resolved = GetSpecialFolder(csidl, folder, &unusable);
+    exists = resolved || !unusable.IsEmpty();
+    if (!unusable.IsEmpty())
         observer.FolderNameUnusable(unusable);
-    return false;
+    return resolved;
 }
 
 bool ResolveChosenFolder(int commonCsidl, int userCsidl, InstallOptions& options, CString& folder,

@@ -143,21 +143,23 @@ double SilentInstall(const App& app) {
     return seconds;
 }
 
-// From the confirmation to the final message: the removal itself.
-double Uninstall(const std::string& target) {
+// The uninstall as Windows' list of programs runs it: the stored command, started without a
+// program name, from the start of the process to its end, with its confirmation and its final
+// message answered at once. Start-up reads the settings file's whole list before it asks, so
+// the time from the question to the message alone would leave work out that grows with the list.
+double Uninstall() {
+    std::string command =
+        ReadRegValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\BenchApp",
+                     "UninstallString")
+            .bytes.c_str();
     robot::Process process;
-    process.Start(target + "SETUP.EXE", "u", target);
-    HWND box = process.WaitForMessageBox(60000);
-    if (!box)
-        return -1;
     LARGE_INTEGER start = Now();
-    robot::Press(box, IDOK);
-    HWND done = process.WaitForWindow([&](HWND w) { return robot::IsMessageBox(w) && w != box; }, 3600000);
+    if (command.empty() || !process.StartCommandLine(command))
+        return -1;
+    DWORD code = 99;
+    bool ended = robot::RunToEnd(process, &code, nullptr, 3600000);
     double seconds = Seconds(start, Now());
-    if (done)
-        robot::Press(done, IDOK);
-    process.WaitForExit(nullptr, 60000);
-    return seconds;
+    return ended && code == 0 ? seconds : -1;
 }
 
 // From the start of the process to its dialog on screen; the dialog is then cancelled.
@@ -226,7 +228,7 @@ Times Measure(const App& app, const std::string& target, int pairs) {
         auto program = [&] {
             RemoveTree(target);
             times.install.push_back(SilentInstall(app));
-            times.uninstall.push_back(Uninstall(target));
+            times.uninstall.push_back(Uninstall());
             RemoveTree(target);
         };
         if (pair % 2 == 0) {
