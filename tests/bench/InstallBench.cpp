@@ -147,6 +147,7 @@ double SilentInstall(const App& app) {
 // program name, from the start of the process to its end, with its confirmation and its final
 // message answered at once. Start-up reads the settings file's whole list before it asks, so
 // the time from the question to the message alone would leave work out that grows with the list.
+// BENCH_PHASES=1 prints where the time went: up to the question, up to the message, to the end.
 double Uninstall() {
     std::string command =
         ReadRegValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\BenchApp",
@@ -156,10 +157,23 @@ double Uninstall() {
     LARGE_INTEGER start = Now();
     if (command.empty() || !process.StartCommandLine(command))
         return -1;
+    LARGE_INTEGER marks[2] = {start, start};
+    HWND answered = NULL;
+    for (LARGE_INTEGER& mark : marks) {
+        HWND box = process.WaitForWindow([&](HWND w) { return robot::IsMessageBox(w) && w != answered; }, 3600000);
+        mark = Now();
+        if (!box)
+            return -1;
+        robot::Press(box, IDOK);
+        answered = box;
+    }
     DWORD code = 99;
-    bool ended = robot::RunToEnd(process, &code, nullptr, 3600000);
-    double seconds = Seconds(start, Now());
-    return ended && code == 0 ? seconds : -1;
+    bool ended = process.WaitForExit(&code, 60000);
+    LARGE_INTEGER end = Now();
+    if (Env("BENCH_PHASES") == "1")
+        printf("  uninstall: %.3f to the question, %.3f to the message, %.3f to the end\n", Seconds(start, marks[0]),
+               Seconds(marks[0], marks[1]), Seconds(marks[1], end));
+    return ended && code == 0 ? Seconds(start, end) : -1;
 }
 
 // From the start of the process to its dialog on screen; the dialog is then cancelled.
