@@ -1,12 +1,18 @@
 #pragma once
 // The process's exit status, for deployment tools that run the silent install.
+#include "../install/Install.h"
+
 enum SetupExitCode {
     kExitFinished = 0,       // the install or uninstall ran to its end
     kExitNothingDone = 1,    // the user cancelled: nothing was changed
     kExitFolderFailed = 2,   // the target folder could not be created
-    kExitCopyFailed = 3,     // files or shortcuts could not be placed; without the setup program nothing stays
+    kExitCopyFailed = 3,     // a failed run (nothing changed) or shortcuts that could not be written
     kExitBrokenPackage = 4,  // no settings file, or names it cannot use: nothing was changed; a retry fails again
     // Everything is placed, but files that were in use take their new version at the next start
     // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
     kExitRestartNeeded = 3010,
 };
+
+// The exit code of an install that ended with result. A failure outweighs a restart: the tool
+// must hear of it, and the failure box tells the user of the restart.
+SetupExitCode InstallExitCode(InstallResult result);

@@ -5,9 +5,8 @@
 #include "../uninstall/SelfRemoval.h"
 #include "../uninstall/Uninstall.h"
 #include "../uninstall/UninstallMessage.h"
-#include "../uninstall/UninstallRegistry.h"
 #include "../util/FileSystem.h"
-#include "../util/InstallRecord.h"
+#include "InstallRecord.h"
 #include "../util/Text.h"
 #include "CommandLine.h"
 #include "DllSearch.h"
@@ -101,15 +100,10 @@ void CSetupApp::ConfirmAndUninstall() {
 void CSetupApp::RunUninstall() {
     const SetupContext& context = TheSetupContext();
     CString message = GetProfileString("Settings", "UninstMessage", kDefaultUninstallMessage);
-    CString settingsPath = SettingsFilePath(context.ExePath);
-    bool withoutSettings = !FileExists(settingsPath);
     CString recordPath = InstallRecordPath(context.ExePath);
     CList<CString> recorded;
     ReadRecordedFiles(recordPath, recorded);
-    RemoveInstallation(context, settingsPath, recordPath, recorded);
-    // Without its settings the program was found through the entries that name it.
-    if (withoutSettings)
-        RemoveUninstallEntriesNaming(context.ExePath);
+    RemoveInstallation(context, SettingsFilePath(context.ExePath), recordPath, recorded);
     AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 

@@ -15,8 +15,8 @@ struct InstallRequest {
 enum InstallResult {
     kInstallFinished,       // every file and shortcut is in place
     kInstallFolderFailed,   // the target folder could not be created; nothing else was done
-    kInstallIncomplete,     // every step ran, but files or shortcuts could not be placed
-    kInstallUndone,         // the setup program could not be placed: the run took its files back
+    kInstallIncomplete,     // everything is installed but shortcuts that could not be written
+    kInstallUndone,         // a file, the entry or the record could not be placed: nothing was changed
     kInstallRestartNeeded,  // everything is placed, some files only at the next start of Windows
 };
 

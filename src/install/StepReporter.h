@@ -18,7 +18,7 @@ public:
     void FilesInstalled() override { m_screen.FilesInstalled(); }
     void LinkStageFailed(const char* message) override;
     void InstallCompleted(bool restartNeeded) override { m_screen.InstallCompleted(restartNeeded); }
-    void InstallFailed(const CList<FileFailure>& failures, bool undone) override;
+    void InstallFailed(const CList<FileFailure>& failures) override;
     void Open(const char* path) override { m_screen.Open(path); }
 
 private:

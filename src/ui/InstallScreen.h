@@ -11,6 +11,6 @@ public:
     void FilesInstalled() override {}
     void LinkStageFailed(const char* message) override;
     void InstallCompleted(bool restartNeeded) override;
-    void InstallFailed(const CList<FileFailure>& failures, bool undone) override;
+    void InstallFailed(const CList<FileFailure>& failures) override;
     void Open(const char* path) override;
 };

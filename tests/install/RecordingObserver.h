@@ -27,8 +27,8 @@ public:
     void InstallCompleted(bool restartNeeded) override {
         events.push_back(restartNeeded ? "completed, restart" : "completed");
     }
-    void InstallFailed(const CList<FileFailure>& list, bool undone) override {
-        std::string text = undone ? "undone" : "incomplete";
+    void InstallFailed(const CList<FileFailure>& list) override {
+        std::string text = "undone";
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             const FileFailure& failure = list.GetNext(pos);
             text += " " + std::string(failure.name) + ":" + std::to_string(failure.error);
