@@ -1,5 +1,5 @@
 #include "CheckRecord.h"
-#include "../app/InstallRecord.h"
+#include "../install/InstallRecord.h"
 #include "../util/Text.h"
 
 void CheckInstallRecord(const SetupContext& context, const char* targetFolder, const InstalledFiles& installed,

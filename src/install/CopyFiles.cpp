@@ -276,9 +276,7 @@ void UndoCopy(const CopyOutcome& outcome) {
         ::SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);  // copied read-only from a CD
         ::DeleteFileA(file);
     }
-    const CList<CString>& waiting = outcome.replaced.Targets();
-    for (POSITION pos = waiting.GetHeadPosition(); pos;)
-        CancelReplacement(waiting.GetNext(pos));
+    CancelScheduledReplacements(outcome.replaced.Targets());
     // Innermost first: a folder goes only once it is empty, so nothing that was there before goes.
     int count = outcome.createdFolders.GetCount();
     const CString** folders = new const CString*[count > 0 ? count : 1];

@@ -1,5 +1,5 @@
 #include "Install.h"
-#include "../app/InstallRecord.h"
+#include "InstallRecord.h"
 #include "../util/FileSystem.h"
 #include "../util/Text.h"
 #include "CopyFiles.h"

@@ -36,6 +36,28 @@ void CancelReplacement(const char* target) {
         ::DeleteFileA(waiting);
 }
 
+void CancelScheduledReplacements(const CList<CString>& targets) {
+    if (targets.IsEmpty())
+        return;
+    CList<ScheduledRename> renames, kept;
+    ReadRenameSchedule(renames);
+    for (POSITION pos = renames.GetHeadPosition(); pos;) {
+        const ScheduledRename& rename = renames.GetNext(pos);
+        bool ours = false;
+        for (POSITION at = targets.GetHeadPosition(); at && !ours;) {
+            const CString& target = targets.GetNext(at);
+            ours = PendingReplacementPath(target).CompareNoCase(ScheduledPlainPath(rename.source)) == 0 &&
+                   target.CompareNoCase(ScheduledPlainPath(rename.target)) == 0;
+        }
+        if (!ours)
+            kept.AddTail(rename);
+    }
+    if (kept.GetCount() != renames.GetCount())
+        WriteRenameSchedule(kept);
+    for (POSITION pos = targets.GetHeadPosition(); pos;)
+        CancelReplacement(targets.GetNext(pos));
+}
+
 CString PendingReplacements::Placed(const char* target) const {
     for (POSITION pos = m_targets.GetHeadPosition(); pos;)
         if (m_targets.GetNext(pos).CompareNoCase(target) == 0)

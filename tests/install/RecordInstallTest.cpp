@@ -5,7 +5,7 @@
 #include <vector>
 #include "app/Settings.h"
 #include "support/TestSupport.h"
-#include "app/InstallRecord.h"
+#include "install/InstallRecord.h"
 
 using namespace testing_support;
 

@@ -108,8 +108,12 @@ TEST_F(UpdateInUseTest, UserRetriesThenLeavesItToTheRestart) {
         ASSERT_NE(nullptr, box);
         seen.push_back(box);
         robot::MessageBoxInfo info = robot::ReadMessageBox(box);
-        EXPECT_NE(std::string::npos, info.text.find("Mail.exe")) << info.text;
+        EXPECT_NE(std::string::npos, info.text.find("\nMail.exe\n")) << info.text;
         EXPECT_EQ((std::vector<int>{IDCANCEL, IDRETRY}), info.buttonIds);
+        EXPECT_EQ("SETUP", info.caption);
+        // An icon is shown. (Which one is compared on screen elsewhere; on this box's Japanese
+        // layout under Wine 10 the screen comparison does not find it.)
+        EXPECT_NE(nullptr, info.icon);
         robot::Press(box, id);
         ASSERT_TRUE(robot::WaitUntilGone(box));
     }
@@ -145,12 +149,106 @@ TEST_F(UpdateInUseTest, UninstallBeforeTheRestartTakesTheUpdateAlong) {
     EXPECT_TRUE(ListFolder(target).empty()) << ListFolder(target).front();
 }
 
-TEST_F(UpdateInUseTest, SilentRunWithShortcutsThatCannotBeWrittenShowsNothing) {
-    // A link name that makes the shortcut's path reach MAX_PATH: "Save failed!" interactively.
-    std::string settings = std::string(kSettings) + "Item1=Mail.exe>" + std::string(250, 'n') + "\n";
-    EXPECT_EQ(3u, Silent(MakeVersion(1, settings)));
-    EXPECT_TRUE(PathExists(target + "Mail.exe"));
-    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()));
+// A failure while a file in use waits for the restart. A file that cannot be placed takes the
+// run back, the waiting replacement with it: no restart is needed, version 1 stays. A shortcut
+// that cannot be written leaves the update waiting: 3, and interactively the boxes say what
+// failed and that a restart completes the rest.
+TEST_F(UpdateInUseTest, FailureWhileAFileWaitsForTheRestart) {
+    // A link name that makes the shortcut's path reach MAX_PATH: "Save failed!".
+    const std::string kBadLink = "Item1=Mail.exe>" + std::string(250, 'n') + "\n";
+    const std::string kMoreFiles = std::string(kSettings).replace(std::string(kSettings).find("[Group]"), 0,
+                                                                   "File2=Extra.dat\n");
+    struct Case { const char* what; bool silent; bool fileFails; } cases[] = {
+        {"file, silent", true, true}, {"file, interactive", false, true},
+        {"shortcut, silent", true, false}, {"shortcut, interactive", false, false},
+    };
+    for (const auto& c : cases) {
+        PendingRenames renames;
+        InstallAndStart();
+        FixtureApp v2 = MakeVersion(2, c.fileFails ? kMoreFiles : kSettings + kBadLink);
+        if (c.fileFails)
+            MakeDirs(target + "Extra.dat");  // a folder where version 2 puts a file
+        WriteFileBytes(v2.folder + "Extra.dat", "extra");
+        std::vector<std::string> boxes;
+        DWORD code = 99;
+        if (c.silent) {
+            code = Silent(v2);
+        } else {
+            robot::Process setup;
+            ASSERT_TRUE(setup.Start(v2.setupExe, "", v2.folder));
+            HWND dialog = setup.WaitForDialog("Setup");
+            ASSERT_NE(nullptr, dialog);
+            robot::Press(dialog, IDOK);
+            // The in-use question is answered with OK's neighbour: Cancel leaves it to the restart.
+            HWND question = setup.WaitForMessageBox();
+            ASSERT_NE(nullptr, question);
+            robot::Press(question, IDCANCEL);
+            ASSERT_TRUE(robot::WaitUntilGone(question));
+            ASSERT_TRUE(robot::RunToEnd(setup, &code, nullptr, 90000, &boxes));
+        }
+        EXPECT_EQ(3u, code) << c.what;
+        if (c.fileFails) {
+            EXPECT_EQ(ReadFileBytes(FixtureMainExe()), ReadFileBytes(target + "Mail.exe")) << c.what;
+            EXPECT_EQ("lib 1", ReadFileBytes(target + "Lib.dll")) << c.what;
+            EXPECT_FALSE(PathExists(target + "Mail.exe.~new")) << c.what;
+            EXPECT_EQ(std::vector<std::string>(), renames.AddedRenamesInto(target)) << c.what;
+            EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "DisplayVersion", ProgramUnderTestView()).exists);
+            if (!c.silent && !IsJapaneseCodePage()) {
+                ASSERT_EQ(1u, boxes.size()) << c.what;
+                EXPECT_EQ(0u, boxes[0].find("Installation failed. Nothing was changed")) << boxes[0];
+            }
+        } else {
+            EXPECT_EQ(ReadFileBytes(FixtureVersionedExe()), ReadFileBytes(target + "Mail.exe.~new")) << c.what;
+            EXPECT_EQ((std::vector<std::string>{target + "Mail.exe.~new>" + target + "Mail.exe"}),
+                      renames.AddedRenamesInto(target)) << c.what;
+            if (!c.silent) {
+                ASSERT_EQ(2u, boxes.size()) << c.what;
+                EXPECT_EQ("Save failed!", boxes[0]);
+                if (!IsJapaneseCodePage()) {
+                    EXPECT_NE(std::string::npos, boxes[1].find("restart")) << boxes[1];
+                }
+            }
+        }
+        mail.Kill();
+        RemoveTree(target + "Extra.dat");
+        CleanUp();
+    }
+}
+
+// The question about files in use names ten of them and counts the rest.
+TEST_F(UpdateInUseTest, InUseBoxNamesTenThenACount) {
+    std::string settings = kSettings;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 25; ++i) {
+        std::string name = "F" + std::to_string(i + 10) + ".dat";
+        settings.insert(settings.find("[Group]"), "File" + std::to_string(i + 2) + "=" + name + "\n");
+        files.push_back({name, "data"});
+    }
+    FixtureApp app = MakeFixtureApp(dir / "many", settings, files);
+    ASSERT_EQ(0u, Silent(app));
+    std::vector<HANDLE> busy;
+    for (const auto& file : files)
+        busy.push_back(CreateFileA((target + file.first).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
+    WriteFileBytes(app.folder + "F10.dat", "data 2");
+    robot::Process setup;
+    ASSERT_TRUE(setup.Start(app.setupExe, "", app.folder));
+    HWND dialog = setup.WaitForDialog("Setup");
+    ASSERT_NE(nullptr, dialog);
+    robot::Press(dialog, IDOK);
+    HWND box = setup.WaitForMessageBox();
+    ASSERT_NE(nullptr, box);
+    std::string text = robot::ReadMessageBox(box).text;
+    std::string names;
+    for (int i = 0; i < 10; ++i)
+        names += files[i].first + "\n";
+    EXPECT_NE(std::string::npos, text.find("\n" + names + "... (+15)\n")) << text;
+    EXPECT_EQ(std::string::npos, text.find(files[10].first)) << text;
+    robot::Press(box, IDCANCEL);
+    DWORD code = 99;
+    ASSERT_TRUE(robot::RunToEnd(setup, &code));
+    for (HANDLE handle : busy)
+        CloseHandle(handle);
+    EXPECT_EQ(kRestartNeeded, code);
 }
 
 }  // namespace
