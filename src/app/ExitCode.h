@@ -13,6 +13,6 @@ enum SetupExitCode {
     kExitRestartNeeded = 3010,
 };
 
-// The exit code of an install that ended with result. A failure outweighs a restart: the tool
-// must hear of it, and the failure box tells the user of the restart.
+// The exit code of an install that ended with result. A failure outweighs a restart: a
+// deployment tool must hear of it (the interactive run tells the user of both).
 SetupExitCode InstallExitCode(InstallResult result);

@@ -65,6 +65,17 @@ protected:
         ASSERT_TRUE(robot::WaitFor([&] { return DeleteFileA((target + "started.txt").c_str()) != 0; }));
     }
 
+    // Runs app's setup program with the dialog, confirms it and returns the first box it shows.
+    HWND OkThenFirstBox(robot::Process& setup, const FixtureApp& app) {
+        EXPECT_TRUE(setup.Start(app.setupExe, "", app.folder));
+        HWND dialog = setup.WaitForDialog("Setup");
+        EXPECT_NE(nullptr, dialog);
+        if (!dialog)
+            return NULL;
+        robot::Press(dialog, IDOK);
+        return setup.WaitForMessageBox();
+    }
+
     void ExpectWaitingUpdate() {
         EXPECT_EQ(ReadFileBytes(FixtureMainExe()), ReadFileBytes(target + "Mail.exe"));
         EXPECT_EQ(ReadFileBytes(FixtureVersionedExe()), ReadFileBytes(target + "Mail.exe.~new"));
@@ -175,12 +186,8 @@ TEST_F(UpdateInUseTest, FailureWhileAFileWaitsForTheRestart) {
             code = Silent(v2);
         } else {
             robot::Process setup;
-            ASSERT_TRUE(setup.Start(v2.setupExe, "", v2.folder));
-            HWND dialog = setup.WaitForDialog("Setup");
-            ASSERT_NE(nullptr, dialog);
-            robot::Press(dialog, IDOK);
-            // The in-use question is answered with OK's neighbour: Cancel leaves it to the restart.
-            HWND question = setup.WaitForMessageBox();
+            // The in-use question comes first; Cancel leaves the file to the restart.
+            HWND question = OkThenFirstBox(setup, v2);
             ASSERT_NE(nullptr, question);
             robot::Press(question, IDCANCEL);
             ASSERT_TRUE(robot::WaitUntilGone(question));
@@ -231,11 +238,7 @@ TEST_F(UpdateInUseTest, InUseBoxNamesTenThenACount) {
         busy.push_back(CreateFileA((target + file.first).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
     WriteFileBytes(app.folder + "F10.dat", "data 2");
     robot::Process setup;
-    ASSERT_TRUE(setup.Start(app.setupExe, "", app.folder));
-    HWND dialog = setup.WaitForDialog("Setup");
-    ASSERT_NE(nullptr, dialog);
-    robot::Press(dialog, IDOK);
-    HWND box = setup.WaitForMessageBox();
+    HWND box = OkThenFirstBox(setup, app);
     ASSERT_NE(nullptr, box);
     std::string text = robot::ReadMessageBox(box).text;
     std::string names;
