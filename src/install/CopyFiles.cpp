@@ -67,8 +67,11 @@ DWORD TargetWriteError(const char* target) {
 
 // A source that the package does not contain, as against one that is there but cannot be read
 // or one on a medium that is gone: only the first is skipped. packageFile (the settings file)
-// tells that the package's folder can still be read.
+// tells that the package's folder can still be read. A source path too long for the system
+// names no file a package could hold.
 bool IsMissingFromPackage(const char* source, const char* packageFile) {
+    if (!FitsMaxPath(source))
+        return true;
     if (::GetFileAttributesA(source) != INVALID_FILE_ATTRIBUTES)
         return false;
     DWORD error = ::GetLastError();
@@ -255,22 +258,28 @@ void CopyFiles(const SetupContext& context, const char* settingsPath, const char
 
 CString KeptFilePath(const char* target) { return CString(target) + ".~old"; }
 
-void UndoCopy(const CopyOutcome& outcome) {
-    // Latest first: a target kept twice (listed twice) ends as it was before the run.
-    int keptCount = outcome.kept.GetCount();
-    const KeptFile** kept = new const KeptFile*[keptCount > 0 ? keptCount : 1];
+// Takes back each element of list with undo, the latest first.
+template <class T, class Undo>
+static void LatestFirst(const CList<T>& list, Undo undo) {
+    int count = list.GetCount();
+    const T** items = new const T*[count > 0 ? count : 1];
     int index = 0;
-    for (POSITION pos = outcome.kept.GetHeadPosition(); pos;)
-        kept[index++] = &outcome.kept.GetNext(pos);
-    while (index > 0) {
-        const KeptFile& file = *kept[--index];
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        items[index++] = &list.GetNext(pos);
+    while (index > 0)
+        undo(*items[--index]);
+    delete[] items;
+}
+
+void UndoCopy(const CopyOutcome& outcome) {
+    // A target kept twice (listed twice) ends as it was before the run.
+    LatestFirst(outcome.kept, [](const KeptFile& file) {
         ::SetFileAttributesA(file.target, FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileA(file.target);
         if (::MoveFileExA(KeptFilePath(file.target), file.target, MOVEFILE_REPLACE_EXISTING) &&
             file.attributes != INVALID_FILE_ATTRIBUTES)
             ::SetFileAttributesA(file.target, file.attributes);
-    }
-    delete[] kept;
+    });
     for (POSITION pos = outcome.createdFiles.GetHeadPosition(); pos;) {
         const CString& file = outcome.createdFiles.GetNext(pos);
         ::SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);  // copied read-only from a CD
@@ -278,14 +287,7 @@ void UndoCopy(const CopyOutcome& outcome) {
     }
     CancelScheduledReplacements(outcome.replaced.Targets());
     // Innermost first: a folder goes only once it is empty, so nothing that was there before goes.
-    int count = outcome.createdFolders.GetCount();
-    const CString** folders = new const CString*[count > 0 ? count : 1];
-    index = 0;
-    for (POSITION pos = outcome.createdFolders.GetHeadPosition(); pos;)
-        folders[index++] = &outcome.createdFolders.GetNext(pos);
-    while (index > 0)
-        ::RemoveDirectoryA(*folders[--index]);
-    delete[] folders;
+    LatestFirst(outcome.createdFolders, [](const CString& folder) { ::RemoveDirectoryA(folder); });
 }
 
 void DropKeptFiles(const CopyOutcome& outcome) {

@@ -1,8 +1,8 @@
 #include "Install.h"
-#include "InstallRecord.h"
 #include "../util/FileSystem.h"
 #include "../util/Text.h"
 #include "CopyFiles.h"
+#include "InstallRecord.h"
 #include "MailClient.h"
 #include "RegisterUninstall.h"
 #include "SavedUninstallEntry.h"
@@ -21,18 +21,16 @@ static bool RegisterAndRecord(const SetupContext& context, const char* settingsP
         return false;
     }
     SavedUninstallEntry earlier(context);
+    CString failed = UninstallEntryName(context);
     error = RegisterUninstall(context, settingsPath, target, uninstallMessage, &copy.replaced);
     if (error == ERROR_SUCCESS) {
+        failed = PathFileName(record.Path());
         error = record.Commit();
-        if (error != ERROR_SUCCESS) {
-            earlier.Restore();
-            copy.failures.AddTail(FileFailure{PathFileName(record.Path()), error});
-            return false;
-        }
-        return true;
     }
+    if (error == ERROR_SUCCESS)
+        return true;
     earlier.Restore();
-    copy.failures.AddTail(FileFailure{UninstallEntryName(context), error});
+    copy.failures.AddTail(FileFailure{failed, error});
     return false;
 }
 
