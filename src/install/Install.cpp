@@ -61,7 +61,7 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     CreateShortcuts(context, request.options, mainProgram, links, observer);
     RegisterMailClient(context, target, mainProgram);
     CreateStartMenuGroup(context, request.options, target, links, observer);
-    FinishInstall(context, target, !copy.replaced.IsEmpty(), observer);
+    FinishInstall(context, target, !copy.replaced.IsEmpty(), observer.LinkFailures() > 0, observer);
     if (observer.LinkFailures())
         return kInstallIncomplete;
     return copy.replaced.IsEmpty() ? kInstallFinished : kInstallRestartNeeded;

@@ -30,8 +30,9 @@ public:
     // "Save failed!".
     virtual void LinkStageFailed(const char* message) = 0;
     // The completion message of an interactive install; restartNeeded when files that were in
-    // use take their new version at the next start of Windows.
-    virtual void InstallCompleted(bool restartNeeded) = 0;
+    // use take their new version at the next start of Windows, shortcutsMissing when shortcuts
+    // could not be written (each told by LinkStageFailed): the message then says both.
+    virtual void InstallCompleted(bool restartNeeded, bool shortcutsMissing) = 0;
     // What could not be placed (files, the install record, the uninstall entry): the run took
     // everything back, so the folder, the entry, the record and the shortcuts are as they were
     // before it, an earlier version's or none.

@@ -17,7 +17,9 @@ public:
     bool RetryFilesInUse(const char* names) override;
     void FilesInstalled() override { m_screen.FilesInstalled(); }
     void LinkStageFailed(const char* message) override;
-    void InstallCompleted(bool restartNeeded) override { m_screen.InstallCompleted(restartNeeded); }
+    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override {
+        m_screen.InstallCompleted(restartNeeded, shortcutsMissing);
+    }
     void InstallFailed(const CList<FileFailure>& failures) override;
     void Open(const char* path) override { m_screen.Open(path); }
 

@@ -18,9 +18,13 @@ bool InstallScreen::RetryFilesInUse(const char* names) {
 
 void InstallScreen::LinkStageFailed(const char* message) { AfxMessageBox(message, MB_OK); }
 
-void InstallScreen::InstallCompleted(bool restartNeeded) {
-    AfxMessageBox(restartNeeded ? IDS_INSTALL_COMPLETE_RESTART : IDS_INSTALL_COMPLETE,
-                  MB_SYSTEMMODAL | MB_ICONINFORMATION);
+void InstallScreen::InstallCompleted(bool restartNeeded, bool shortcutsMissing) {
+    if (shortcutsMissing)
+        AfxMessageBox(restartNeeded ? IDS_SHORTCUTS_MISSING_RESTART : IDS_SHORTCUTS_MISSING,
+                      MB_SYSTEMMODAL | MB_ICONEXCLAMATION);
+    else
+        AfxMessageBox(restartNeeded ? IDS_INSTALL_COMPLETE_RESTART : IDS_INSTALL_COMPLETE,
+                      MB_SYSTEMMODAL | MB_ICONINFORMATION);
 }
 
 // The system's own words for an error, on one line.

@@ -10,7 +10,7 @@ public:
     bool RetryFilesInUse(const char* names) override;
     void FilesInstalled() override {}
     void LinkStageFailed(const char* message) override;
-    void InstallCompleted(bool restartNeeded) override;
+    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override;
     void InstallFailed(const CList<FileFailure>& failures) override;
     void Open(const char* path) override;
 };

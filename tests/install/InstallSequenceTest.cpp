@@ -29,8 +29,8 @@ public:
         RecordingObserver::LinkStageFailed(message);
         events.back() += State();
     }
-    void InstallCompleted(bool restartNeeded) override {
-        RecordingObserver::InstallCompleted(restartNeeded);
+    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override {
+        RecordingObserver::InstallCompleted(restartNeeded, shortcutsMissing);
         events.back() += State();
     }
     void Open(const char* path) override {
@@ -142,7 +142,7 @@ TEST_F(InstallSequenceTest, SilentRunShowsNothing) {
         if (!silent) {
             expected.push_back("box Save failed! [entry desktop client group]");
             expected.push_back("open " + SpecialFolder(CSIDL_PROGRAMS) + kProduct + "\\ [entry desktop client group]");
-            expected.push_back("completed [entry desktop client group]");
+            expected.push_back("completed, shortcuts missing [entry desktop client group]");
             expected.push_back("open " + target + "\\Readme.txt [entry desktop client group]");
         }
         EXPECT_EQ(expected, observer.events) << silent;

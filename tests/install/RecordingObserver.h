@@ -24,8 +24,9 @@ public:
     }
     void FilesInstalled() override { events.push_back("files installed"); }
     void LinkStageFailed(const char* message) override { events.push_back(std::string("box ") + message); }
-    void InstallCompleted(bool restartNeeded) override {
-        events.push_back(restartNeeded ? "completed, restart" : "completed");
+    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override {
+        events.push_back(std::string("completed") + (restartNeeded ? ", restart" : "") +
+                         (shortcutsMissing ? ", shortcuts missing" : ""));
     }
     void InstallFailed(const CList<FileFailure>& list) override {
         std::string text = "undone";

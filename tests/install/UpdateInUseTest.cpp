@@ -211,8 +211,12 @@ TEST_F(UpdateInUseTest, FailureWhileAFileWaitsForTheRestart) {
             if (!c.silent) {
                 ASSERT_EQ(2u, boxes.size()) << c.what;
                 EXPECT_EQ("Save failed!", boxes[0]);
+                // One box says both: what is missing, and that a restart finishes the rest.
                 if (!IsJapaneseCodePage()) {
-                    EXPECT_NE(std::string::npos, boxes[1].find("restart")) << boxes[1];
+                    EXPECT_EQ(0u, boxes[1].find("Installation is not complete: the files are installed, but "
+                                                "shortcuts could not be written.\nFiles that were in use are "
+                                                "replaced when Windows restarts"))
+                        << boxes[1];
                 }
             }
         }
