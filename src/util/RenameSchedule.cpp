@@ -55,6 +55,7 @@ void WriteRenameSchedule(const CList<ScheduledRename>& renames) {
         bytes += '\0';
     }
     bytes += '\0';
-    ::RegSetValueExA(key, kRenamesValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(static_cast<const char*>(bytes)),
+    const char* data = bytes;
+    ::RegSetValueExA(key, kRenamesValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data),
                      static_cast<DWORD>(bytes.GetLength()));
 }

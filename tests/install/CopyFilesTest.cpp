@@ -260,8 +260,9 @@ TEST_F(CopyFilesTest, UnreadableSourceFailsWhereAMissingOneIsSkipped) {
             MakeDirs(source / "Data.dat");
         else if (c.locked)
             WriteFileBytes(source / "Data.dat", "new");
-        HANDLE lock = c.locked ? CreateFileA((source / "Data.dat").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL)
-                               : INVALID_HANDLE_VALUE;
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (c.locked)
+            lock = CreateFileA((source / "Data.dat").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
         EXPECT_EQ(c.failures, Copy()) << c.what;
         if (lock != INVALID_HANDLE_VALUE)
             CloseHandle(lock);

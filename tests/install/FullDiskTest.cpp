@@ -181,7 +181,8 @@ TEST_F(FullDiskTest, UpgradeIsAllOrNothing) {
             } else {
                 EXPECT_EQ(0u, code) << what;
                 for (const char* name : {"Mail.exe", "Data0.dat", "Data1.dat", "Data2.dat", "SETUP.EXE"})
-                    EXPECT_EQ(ReadFileBytes(v2.folder + name), ReadFileBytes(std::string(kTarget) + name)) << what << name;
+                    EXPECT_EQ(ReadFileBytes(v2.folder + name), ReadFileBytes(std::string(kTarget) + name))
+                        << what << name;
                 EXPECT_EQ((std::vector<std::string>{"Data0.dat", "Data1.dat", "Data2.dat", "Mail.exe", "SETUP.EXE",
                                                     "SETUP.INF", "SETUP.REC"}),
                           ListFolder(kTarget))

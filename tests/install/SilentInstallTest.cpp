@@ -70,7 +70,8 @@ TEST_F(SilentInstallTest, FailuresShowNothingAndEndWith3) {
     } cases[] = {
         {"program that cannot be copied", [](const std::string& target) { MakeDirs(target + "Mail.exe"); }, true},
         {"source that is a folder", [&](const std::string&) { MakeDirs(app.folder + "Extra.dat"); }, true},
-        {"source that cannot be opened", [&](const std::string&) { WriteFileBytes(app.folder + "Extra.dat", "x"); }, true},
+        {"source that cannot be opened",
+         [&](const std::string&) { WriteFileBytes(app.folder + "Extra.dat", "x"); }, true},
         {"shortcut that cannot be written", [](const std::string&) {}, false},
     };
     for (const auto& c : cases) {
