@@ -195,18 +195,21 @@ std::string KeyValues(const std::string& path) {
     return text;
 }
 
-// Version 1 installed, version 2 fails on the way: a file that cannot be placed, or a record
-// that cannot be written. The folder, its attributes, the entry and the record stay version 1's.
+// Version 1 installed, version 2 fails on the way: a file that cannot be placed, a record or an
+// uninstall entry that cannot be written. The folder, its attributes, the entry and the record
+// stay version 1's.
 TEST_F(InstallSequenceTest, FailedUpgradeLeavesTheEarlierVersion) {
     std::string folder = target + "\\";
     std::string entry = std::string(kUninstallKey) + "\\" + kTitle;
     struct Case {
         const char* what;
-        std::string blocked;  // a folder made where version 2 needs to write
+        std::string blocked;  // a folder made where version 2 needs to write, or none
+        bool entryLocked;
         std::string failure;
     } cases[] = {
-        {"file", folder + "New.dll", "New.dll:" + std::to_string(ERROR_ACCESS_DENIED)},
-        {"record", folder + "SETUP.REC.~tmp", "SETUP.REC:" + std::to_string(ERROR_ACCESS_DENIED)},
+        {"file", folder + "New.dll", false, "New.dll:" + std::to_string(ERROR_ACCESS_DENIED)},
+        {"record", folder + "SETUP.REC.~tmp", false, "SETUP.REC:" + std::to_string(ERROR_ACCESS_DENIED)},
+        {"entry", "", true, "HKLM\\" + entry + ":" + std::to_string(ERROR_ACCESS_DENIED)},
     };
     for (const auto& c : cases) {
         RemoveTree(folder);
@@ -226,12 +229,16 @@ TEST_F(InstallSequenceTest, FailedUpgradeLeavesTheEarlierVersion) {
         WriteFileBytes(source / "Mail.exe", "mail 2 is longer");
         WriteFileBytes(source / "Readme.txt", "readme 2");
         WriteFileBytes(source / "New.dll", "new");
-        MakeDirs(c.blocked);
+        if (!c.blocked.empty())
+            MakeDirs(c.blocked);
+        DenyRegValueWrites(HKEY_LOCAL_MACHINE, entry, c.entryLocked);
         observer = ProbingObserver();
         EXPECT_EQ(kInstallUndone, Run(request)) << c.what;
         EXPECT_EQ(std::vector<std::string>({"files installed [entry client]", "undone " + c.failure}), observer.events)
             << c.what;
-        RemoveTree(c.blocked);
+        if (!c.blocked.empty())
+            RemoveTree(c.blocked);
+        DenyRegValueWrites(HKEY_LOCAL_MACHINE, entry, false);
         EXPECT_EQ(std::vector<std::string>({"Mail.exe", "Readme.txt", "SETUP.EXE", "SETUP.INF", "SETUP.REC"}),
                   ListFolder(folder)) << c.what;
         EXPECT_EQ("mail 1", ReadFileBytes(folder + "Mail.exe")) << c.what;

@@ -177,14 +177,16 @@ TEST_F(InstallRecordTest, UpgradeThatDropsOrRenamesAFile) {
     }
 }
 
-// An earlier record that is read-only or hidden is replaced like any other; a record that cannot
-// be written fails the upgrade, which leaves version 1 and its record as they were. Either way no
-// entry is lost, and the uninstall leaves nothing behind.
+// An earlier record that is read-only or hidden is replaced like any other; a record or an
+// uninstall entry that cannot be written fails the upgrade, which leaves version 1, its record and
+// its entry as they were. Either way no entry is lost, and the uninstall leaves nothing behind.
 TEST_F(InstallRecordTest, EarlierRecordThatResistsTheUpgrade) {
-    struct Case { const char* what; DWORD attributes; bool blocked; } cases[] = {
-        {"read-only", FILE_ATTRIBUTE_READONLY, false},
-        {"hidden", FILE_ATTRIBUTE_HIDDEN, false},
-        {"cannot be written", FILE_ATTRIBUTE_NORMAL, true},
+    enum Blocked { kNothingBlocked, kRecordBlocked, kEntryBlocked };
+    struct Case { const char* what; DWORD attributes; Blocked blocked; } cases[] = {
+        {"read-only", FILE_ATTRIBUTE_READONLY, kNothingBlocked},
+        {"hidden", FILE_ATTRIBUTE_HIDDEN, kNothingBlocked},
+        {"record cannot be written", FILE_ATTRIBUTE_NORMAL, kRecordBlocked},
+        {"entry cannot be written", FILE_ATTRIBUTE_NORMAL, kEntryBlocked},
     };
     for (const auto& c : cases) {
         PendingRenames pending;
@@ -194,13 +196,20 @@ TEST_F(InstallRecordTest, EarlierRecordThatResistsTheUpgrade) {
         Install(v1);
         std::string v1Record = ReadFileBytes(target + "SETUP.REC");
         SetFileAttributesA((target + "SETUP.REC").c_str(), c.attributes);
-        if (c.blocked)
+        if (c.blocked == kRecordBlocked)
             MakeDirs(target + "SETUP.REC.~tmp");  // where the new record is written first
-        Install(v2, c.blocked ? 3 : 0);
-        if (c.blocked) {
+        // Install writes the command that points the program at target; the lock comes after it.
+        WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", target + "SETUP.EXE u", ProgramUnderTestView());
+        RegValue v1Command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
+        DenyRegValueWrites(HKEY_LOCAL_MACHINE, kEntry, c.blocked == kEntryBlocked, ProgramUnderTestView());
+        Install(v2, c.blocked == kNothingBlocked ? 0 : 3);
+        DenyRegValueWrites(HKEY_LOCAL_MACHINE, kEntry, false, ProgramUnderTestView());
+        if (c.blocked != kNothingBlocked) {
             RemoveTree(target + "SETUP.REC.~tmp");
             EXPECT_EQ(v1Record, ReadFileBytes(target + "SETUP.REC")) << c.what;
             EXPECT_FALSE(PathExists(target + "Notes.txt")) << c.what;
+            EXPECT_EQ(v1Command.bytes,
+                      ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView()).bytes);
         } else {
             EXPECT_EQ("File0=Record.exe\r\nFile1=Notes.txt\r\nFile2=Old.dll\r\n", RecordedFiles()) << c.what;
         }
