@@ -1,6 +1,7 @@
 #include "CopyFiles.h"
 #include "../util/FileEntries.h"
 #include "../util/FileSystem.h"
+#include "../util/PathSet.h"
 #include "../util/SafePath.h"
 #include "../util/Scoped.h"
 #include "../util/Text.h"
@@ -25,6 +26,8 @@ static BOOL CopyWholePaths(const char* from, const char* to, BOOL failIfExists) 
 //   anything else                  the copy's error code
 // A run that fails puts the kept files back (UndoCopy); one that succeeds deletes them
 // (DropKeptFiles). A rename costs no space, so a full disk cannot stop the way back.
+// Under Wine every name that does not exist costs a scan of its whole folder (the search for
+// another letter case), so the replacing path asks for no name it does not need.
 namespace {
 
 // Remembers the folders this run tried to create, so that each is tried once.
@@ -78,6 +81,26 @@ bool IsMissingFromPackage(const char* source, const char* packageFile) {
     return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
            ::GetFileAttributesA(packageFile) != INVALID_FILE_ATTRIBUTES;
 }
+
+// The targets whose replacement an earlier run left waiting for the restart, read once a run.
+class WaitingTargets {
+public:
+    WaitingTargets() : m_pSet(nullptr) {}
+    ~WaitingTargets() { delete m_pSet; }
+    WaitingTargets(const WaitingTargets&) = delete;
+    WaitingTargets& operator=(const WaitingTargets&) = delete;
+    bool Contains(const char* target) {
+        if (!m_pSet) {
+            ReadWaitingTargets(m_targets);
+            m_pSet = new PathSet(m_targets);
+        }
+        return m_pSet->Contains(target);
+    }
+
+private:
+    CList<CString> m_targets;
+    PathSet* m_pSet;  // over m_targets
+};
 
 class Copier {
 public:
@@ -168,7 +191,8 @@ private:
             return error;
         }
         // A replacement that an earlier run left waiting would undo this copy at the restart.
-        CancelReplacement(target);
+        if (m_waiting.Contains(target))
+            CancelReplacement(target);
         return ERROR_SUCCESS;
     }
 
@@ -176,7 +200,7 @@ private:
         CString kept = KeptFilePath(target);
         if (!FitsMaxPath(kept))
             return ERROR_FILENAME_EXCED_RANGE;
-        ::SetFileAttributesA(kept, FILE_ATTRIBUTE_NORMAL);  // left by a run that ended early
+        // One left by a run that ended early is replaced: kept files never keep an attribute.
         if (!::MoveFileExA(target, kept, MOVEFILE_REPLACE_EXISTING))
             return ::GetLastError();
         m_outcome.kept.AddTail(KeptFile{target, attributes});
@@ -212,6 +236,7 @@ private:
     InstallObserver& m_observer;
     const char* m_packageFile;
     FolderMaker m_folders;
+    WaitingTargets m_waiting;
     CList<FileCopy> m_inUse;
 };
 

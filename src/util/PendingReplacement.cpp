@@ -72,6 +72,17 @@ static bool StartsWithNoCase(const char* text, const char* prefix) {
                                          CSTR_EQUAL;
 }
 
+void ReadWaitingTargets(CList<CString>& targets) {
+    CList<ScheduledRename> renames;
+    ReadRenameSchedule(renames);
+    for (POSITION pos = renames.GetHeadPosition(); pos;) {
+        const ScheduledRename& rename = renames.GetNext(pos);
+        const char* target = ScheduledPlainPath(rename.target);
+        if (*target && PendingReplacementPath(target).CompareNoCase(ScheduledPlainPath(rename.source)) == 0)
+            targets.AddTail(target);
+    }
+}
+
 void CancelReplacementsIn(const char* folder) {
     if (!folder[0])
         return;

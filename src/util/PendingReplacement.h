@@ -35,6 +35,9 @@ private:
     CList<CString> m_targets;
 };
 
+// Appends the targets whose replacement (<target>.~new) the system's list of renames holds.
+void ReadWaitingTargets(CList<CString>& targets);
+
 // Deletes every waiting replacement whose target lies in folder (which ends with a backslash)
 // or below it, as the system's list of scheduled renames names them. Reads that list once.
 void CancelReplacementsIn(const char* folder);
