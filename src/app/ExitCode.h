@@ -1,10 +1,12 @@
 #pragma once
 // The process's exit status, for deployment tools that run the silent install.
+#include "../install/Install.h"
+
 enum SetupExitCode {
     kExitFinished = 0,       // the install or uninstall ran to its end
     kExitNothingDone = 1,    // the user cancelled: nothing was changed
     kExitFolderFailed = 2,   // the target folder could not be created
-    kExitCopyFailed = 3,     // files or shortcuts could not be placed; without the setup program nothing stays
+    kExitCopyFailed = 3,     // a failed run (nothing changed) or shortcuts that could not be written
     kExitBrokenPackage = 4,  // no settings file, or names it cannot use: nothing was changed; a retry fails again
     // The program's own folder has a name the system's code page cannot spell, and the volume
     // keeps no short name for it: nothing was changed; the package works from another folder.
@@ -13,3 +15,7 @@ enum SetupExitCode {
     // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
     kExitRestartNeeded = 3010,
 };
+
+// The exit code of an install that ended with result. A failure outweighs a restart: a
+// deployment tool must hear of it (the interactive run tells the user of both).
+SetupExitCode InstallExitCode(InstallResult result);

@@ -1,6 +1,6 @@
 #include "RecordedInstall.h"
+#include "../install/InstallRecord.h"
 #include "../util/FileSystem.h"
-#include "../util/InstallRecord.h"
 #include "../util/UninstallEntries.h"
 #include "InstalledCopy.h"
 #include "PackageNames.h"

@@ -1,14 +1,13 @@
 #include "SetupApp.h"
 #include "../framework/AfxMessageBox.h"
+#include "../install/InstallRecord.h"
 #include "../res/resource.h"
 #include "../ui/InstallScreen.h"
 #include "../ui/SetupDlg.h"
 #include "../uninstall/SelfRemoval.h"
 #include "../uninstall/Uninstall.h"
 #include "../uninstall/UninstallMessage.h"
-#include "../uninstall/UninstallRegistry.h"
 #include "../util/FileSystem.h"
-#include "../util/InstallRecord.h"
 #include "../util/SystemPath.h"
 #include "../util/Text.h"
 #include "CommandLine.h"
@@ -107,15 +106,10 @@ void CSetupApp::ConfirmAndUninstall() {
 void CSetupApp::RunUninstall() {
     const SetupContext& context = TheSetupContext();
     CString message = GetProfileString("Settings", "UninstMessage", kDefaultUninstallMessage);
-    CString settingsPath = SettingsFilePath(context.ExePath);
-    bool withoutSettings = !FileExists(settingsPath);
     CString recordPath = InstallRecordPath(context.ExePath);
     CList<CString> recorded;
     ReadRecordedFiles(recordPath, recorded);
-    RemoveInstallation(context, settingsPath, recordPath, recorded);
-    // Without its settings the program was found through the entries that name it.
-    if (withoutSettings)
-        RemoveUninstallEntriesNaming(context.ExePath);
+    RemoveInstallation(context, SettingsFilePath(context.ExePath), recordPath, recorded);
     AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 

@@ -99,8 +99,10 @@ static char* SectionKeyNames(const char* settingsPath, const char* section) {
         if (!names)
             return nullptr;
         DWORD length = ::GetPrivateProfileStringA(section, NULL, "", names, size, settingsPath);
-        if (length < size - 2)
+        if (length < size - 2) {
+            names[length] = names[length + 1] = '\0';  // a missing file reads as no names
             return names;
+        }
         free(names);
     }
 }

@@ -8,6 +8,7 @@ class InstalledFiles {
 public:
     void Add(const char* relativePath) { m_paths.AddTail(relativePath); }
     bool Contains(const char* relativePath) const;
+    const CList<CString>& Paths() const { return m_paths; }
 
 private:
     CList<CString> m_paths;

@@ -1,7 +1,5 @@
 #include "CheckRecord.h"
-#include "../util/FileSystem.h"
-#include "../util/InstallRecord.h"
-#include "../util/SafePath.h"
+#include "../install/InstallRecord.h"
 #include "../util/Text.h"
 
 void CheckInstallRecord(const SetupContext& context, const char* targetFolder, const InstalledFiles& installed,
@@ -16,12 +14,11 @@ void CheckInstallRecord(const SetupContext& context, const char* targetFolder, c
         report.Line("no earlier record there");
         return;
     }
+    PathSet listed(installed.Paths());
     int kept = 0;
+    CString target;
     for (POSITION pos = earlier.GetHeadPosition(); pos;) {
-        CString source, target;
-        SplitFileEntry(earlier.GetNext(pos), source, target);
-        if (installed.Contains(target) || !IsContainedRelativePath(source) || !IsContainedRelativePath(target) ||
-            !FileExists(CString(targetFolder) + target))
+        if (!KeepsEarlierEntry(earlier.GetNext(pos), listed, targetFolder, target))
             continue;
         report.Line("keep  " + target + "  (an earlier install placed it and this package does not: the uninstall "
                     "removes it)");

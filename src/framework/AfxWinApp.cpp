@@ -27,9 +27,9 @@ CWinApp::~CWinApp() {
 CString CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultText) const {
     CString value;
     char* buffer = value.GetBuffer(4095);
-    ::GetPrivateProfileStringA(section, entry, defaultText ? defaultText : "", buffer, 4096,
-                               m_pszProfileName ? m_pszProfileName : "");
-    value.ReleaseBuffer();
+    DWORD length = ::GetPrivateProfileStringA(section, entry, defaultText ? defaultText : "", buffer, 4096,
+                                              m_pszProfileName ? m_pszProfileName : "");
+    value.ReleaseBuffer(length < 4096 ? static_cast<int>(length) : 4095);  // the length, not a closing zero
     return value;
 }
 

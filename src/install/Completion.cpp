@@ -2,11 +2,11 @@
 #include "../framework/AfxString.h"
 #include "../util/SafePath.h"
 
-void FinishInstall(const SetupContext& context, const char* targetFolder, bool restartNeeded,
+void FinishInstall(const SetupContext& context, const char* targetFolder, bool restartNeeded, bool shortcutsMissing,
                    InstallObserver& observer) {
     if (context.Silent)
         return;
-    observer.InstallCompleted(restartNeeded);
+    observer.InstallCompleted(restartNeeded, shortcutsMissing);
     CString readme = CString(targetFolder) + "Readme.txt";
     if (FitsMaxPath(readme))
         observer.Open(readme);

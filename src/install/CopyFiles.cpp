@@ -1,7 +1,9 @@
 #include "CopyFiles.h"
 #include "../util/FileEntries.h"
 #include "../util/FileSystem.h"
+#include "../util/PathSet.h"
 #include "../util/SafePath.h"
+#include "../util/Scoped.h"
 #include "../util/Text.h"
 
 // CopyFileA, refusing paths that the system would cut or reject as too long.
@@ -16,13 +18,16 @@ static BOOL CopyWholePaths(const char* from, const char* to, BOOL failIfExists) 
 // The copy rules, each reached with the fewest calls in the common case (a new file):
 //   target absent, folder there    CopyFileA (1 call)
 //   target folder missing          create it once per run, copy again
-//   target present                 clear its attributes (read-only, hidden), copy over it
+//   target present                 kept aside as <target>.~old (attributes cleared), then copied
 //   target in use                  asked about once the rest is copied, then left to the restart
-//   source missing                 skipped silently
+//   source not in the package      skipped silently
+//   source there but unreadable    the copy's error code, a failure like any other
 //   source and target the same     nothing to do (the installed copy run again)
 //   anything else                  the copy's error code
-// Under Wine a copy over a read-only file succeeds and keeps the attribute, so an existing
-// target is always cleared first, never left to the copy.
+// A run that fails puts the kept files back (UndoCopy); one that succeeds deletes them
+// (DropKeptFiles). A rename costs no space, so a full disk cannot stop the way back.
+// Under Wine every name that does not exist costs a scan of its whole folder (the search for
+// another letter case), so the replacing path asks for no name it does not need.
 namespace {
 
 // Remembers the folders this run tried to create, so that each is tried once.
@@ -53,19 +58,66 @@ bool IsExistsError(DWORD error) { return error == ERROR_FILE_EXISTS || error == 
 
 bool IsDiskFullError(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
+// Stands for "the target is held open by a program" among the copy's results; no system error
+// has this code, so a source that some program holds is never taken for it.
+const DWORD kTargetInUse = 0xFFFFFFFF;
+
+// The same as a copy over target would meet: a program that holds it open refuses writers.
+DWORD TargetWriteError(const char* target) {
+    ScopedHandle file(::CreateFileA(target, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
+    return file.IsValid() ? ERROR_SUCCESS : ::GetLastError();
+}
+
+// A source that the package does not contain, as against one that is there but cannot be read
+// or one on a medium that is gone: only the first is skipped. packageFile (the settings file)
+// tells that the package's folder can still be read. A source path too long for the system
+// names no file a package could hold.
+bool IsMissingFromPackage(const char* source, const char* packageFile) {
+    if (!FitsMaxPath(source))
+        return true;
+    if (::GetFileAttributesA(source) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    DWORD error = ::GetLastError();
+    return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
+           ::GetFileAttributesA(packageFile) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The targets whose replacement an earlier run left waiting for the restart, read once a run.
+class WaitingTargets {
+public:
+    WaitingTargets() : m_pSet(nullptr) {}
+    ~WaitingTargets() { delete m_pSet; }
+    WaitingTargets(const WaitingTargets&) = delete;
+    WaitingTargets& operator=(const WaitingTargets&) = delete;
+    bool Contains(const char* target) {
+        if (!m_pSet) {
+            ReadWaitingTargets(m_targets);
+            m_pSet = new PathSet(m_targets);
+        }
+        return m_pSet->Contains(target);
+    }
+
+private:
+    CList<CString> m_targets;
+    PathSet* m_pSet;  // over m_targets
+};
+
 class Copier {
 public:
-    Copier(CopyOutcome& outcome, InstallObserver& observer) : m_outcome(outcome), m_observer(observer) {}
+    Copier(CopyOutcome& outcome, InstallObserver& observer, const char* packageFile)
+        : m_outcome(outcome), m_observer(observer), m_packageFile(packageFile) {}
 
     // Copies a file that replaces an existing one; a target in use waits for ResolveFilesInUse.
     void Place(const FileCopy& file) {
         DWORD error = CopyReplacing(file.source, file.target);
-        if (error == ERROR_SUCCESS || !FileExists(file.source))
+        if (error == ERROR_SUCCESS)
             return;
-        if (IsInUseError(error) && FileExists(file.target)) {
+        if (error == kTargetInUse) {
             m_inUse.AddTail(file);
             return;
         }
+        if (IsMissingFromPackage(file.source, m_packageFile))
+            return;
         m_outcome.failures.AddTail(FileFailure{file.name, error});
         if (file.listed && HasExtension(file.name, ".exe"))
             m_observer.ProgramCopyFailed(file.name, error);
@@ -97,7 +149,8 @@ public:
     }
 
 private:
-    // Copies source to target, replacing an existing file; ERROR_SUCCESS or the copy's error.
+    // Copies source to target, replacing an existing file; ERROR_SUCCESS, kTargetInUse or the
+    // copy's error.
     DWORD CopyReplacing(const char* source, const CString& target) {
         if (CopyWholePaths(source, target, TRUE))
             return Created(target);
@@ -108,21 +161,50 @@ private:
                 return Created(target);
             error = ::GetLastError();
         }
-        if (IsExistsError(error)) {
-            if (IsSameFile(source, target))
-                return ERROR_SUCCESS;
-            ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
-            if (CopyWholePaths(source, target, FALSE)) {
-                // A replacement that an earlier run left waiting would undo this copy at the restart.
-                CancelReplacement(target);
-                return ERROR_SUCCESS;
-            }
-            return ::GetLastError();
-        }
+        if (IsExistsError(error))
+            return Replace(source, target);
         // A new file cut short by a full disk is no file of the application.
         if (IsDiskFullError(error))
             ::DeleteFileA(target);
         return error;
+    }
+
+    // The earlier file goes aside first, so that a failed run can put it back.
+    DWORD Replace(const char* source, const CString& target) {
+        if (IsSameFile(source, target))
+            return ERROR_SUCCESS;
+        // Under Wine a copy over a read-only file succeeds and keeps the attribute, so the
+        // attributes are cleared here and given back only to a file that is put back.
+        DWORD attributes = ::GetFileAttributesA(target);
+        ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
+        DWORD error = TargetWriteError(target);
+        if (error == ERROR_SUCCESS)
+            error = KeepAside(target, attributes);
+        if (error != ERROR_SUCCESS) {
+            if (attributes != INVALID_FILE_ATTRIBUTES)
+                ::SetFileAttributesA(target, attributes);
+            return IsInUseError(error) && FileExists(target) ? kTargetInUse : error;
+        }
+        if (!CopyWholePaths(source, target, TRUE)) {
+            error = ::GetLastError();
+            ::DeleteFileA(target);  // cut short; the kept file comes back with the undo
+            return error;
+        }
+        // A replacement that an earlier run left waiting would undo this copy at the restart.
+        if (m_waiting.Contains(target))
+            CancelReplacement(target);
+        return ERROR_SUCCESS;
+    }
+
+    DWORD KeepAside(const CString& target, DWORD attributes) {
+        CString kept = KeptFilePath(target);
+        if (!FitsMaxPath(kept))
+            return ERROR_FILENAME_EXCED_RANGE;
+        // One left by a run that ended early is replaced: kept files never keep an attribute.
+        if (!::MoveFileExA(target, kept, MOVEFILE_REPLACE_EXISTING))
+            return ::GetLastError();
+        m_outcome.kept.AddTail(KeptFile{target, attributes});
+        return ERROR_SUCCESS;
     }
 
     DWORD Created(const CString& target) {
@@ -130,10 +212,17 @@ private:
         return ERROR_SUCCESS;
     }
 
+    // One name per line; past kMaxNamesShown only their count, as the failure box does.
     static CString Names(const CList<FileCopy>& files) {
         CString names;
-        for (POSITION pos = files.GetHeadPosition(); pos;)
+        int shown = 0;
+        for (POSITION pos = files.GetHeadPosition(); pos && shown < kMaxNamesShown; ++shown)
             names += (names.IsEmpty() ? CString() : CString("\n")) + files.GetNext(pos).name;
+        if (files.GetCount() > shown) {
+            CString more;
+            more.Format("\n... (+%d)", files.GetCount() - shown);
+            names += more;
+        }
         return names;
     }
 
@@ -145,7 +234,9 @@ private:
 
     CopyOutcome& m_outcome;
     InstallObserver& m_observer;
+    const char* m_packageFile;
     FolderMaker m_folders;
+    WaitingTargets m_waiting;
     CList<FileCopy> m_inUse;
 };
 
@@ -171,7 +262,7 @@ bool IsWholeCopy(const char* source, const char* target, const CopyOutcome& outc
 
 void CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder,
                CopyOutcome& outcome, InstallObserver& observer) {
-    Copier copier(outcome, observer);
+    Copier copier(outcome, observer, settingsPath);
     CString folder(targetFolder);
     int position = 0;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
@@ -190,24 +281,47 @@ void CopyFiles(const SetupContext& context, const char* settingsPath, const char
         IsWholeCopy(settingsPath, settingsTarget, outcome) && IsWholeCopy(context.ExePath, programTarget, outcome);
 }
 
+CString KeptFilePath(const char* target) { return CString(target) + ".~old"; }
+
+// Takes back each element of list with undo, the latest first.
+template <class T, class Undo>
+static void LatestFirst(const CList<T>& list, Undo undo) {
+    int count = list.GetCount();
+    const T** items = new const T*[count > 0 ? count : 1];
+    int index = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        items[index++] = &list.GetNext(pos);
+    while (index > 0)
+        undo(*items[--index]);
+    delete[] items;
+}
+
 void UndoCopy(const CopyOutcome& outcome) {
+    // A target kept twice (listed twice) ends as it was before the run.
+    LatestFirst(outcome.kept, [](const KeptFile& file) {
+        ::SetFileAttributesA(file.target, FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(file.target);
+        if (::MoveFileExA(KeptFilePath(file.target), file.target, MOVEFILE_REPLACE_EXISTING) &&
+            file.attributes != INVALID_FILE_ATTRIBUTES)
+            ::SetFileAttributesA(file.target, file.attributes);
+    });
     for (POSITION pos = outcome.createdFiles.GetHeadPosition(); pos;) {
         const CString& file = outcome.createdFiles.GetNext(pos);
         ::SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);  // copied read-only from a CD
         ::DeleteFileA(file);
     }
-    const CList<CString>& waiting = outcome.replaced.Targets();
-    for (POSITION pos = waiting.GetHeadPosition(); pos;)
-        CancelReplacement(waiting.GetNext(pos));
+    CancelScheduledReplacements(outcome.replaced.Targets());
     // Innermost first: a folder goes only once it is empty, so nothing that was there before goes.
-    int count = outcome.createdFolders.GetCount();
-    const CString** folders = new const CString*[count > 0 ? count : 1];
-    int index = 0;
-    for (POSITION pos = outcome.createdFolders.GetHeadPosition(); pos;)
-        folders[index++] = &outcome.createdFolders.GetNext(pos);
-    while (index > 0)
-        ::RemoveDirectoryA(*folders[--index]);
-    delete[] folders;
+    LatestFirst(outcome.createdFolders, [](const CString& folder) { ::RemoveDirectoryA(folder); });
+}
+
+void DropKeptFiles(const CopyOutcome& outcome) {
+    for (POSITION pos = outcome.kept.GetHeadPosition(); pos;) {
+        CString kept = KeptFilePath(outcome.kept.GetNext(pos).target);
+        // A kept file that some program still reads goes at the next start of Windows.
+        if (!::DeleteFileA(kept) && ::GetFileAttributesA(kept) != INVALID_FILE_ATTRIBUTES)
+            ::MoveFileExA(kept, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
+    }
 }
 
 CString MainProgramPath(const SetupContext& context, const char* targetFolder) {

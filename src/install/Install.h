@@ -1,6 +1,7 @@
 #pragma once
-// The install sequence, in its fixed order: target folder, copy, uninstall entry, Send To and
-// desktop shortcuts, mail client, Start-menu group, completion.
+// The install sequence, in its fixed order: target folder, copy, install record and uninstall
+// entry, Send To and desktop shortcuts, mail client, Start-menu group, completion. Up to the
+// entry and the record it is all or nothing: a failure there leaves what was there before.
 #include "../app/SetupContext.h"
 #include "InstallObserver.h"
 #include "InstallOptions.h"
@@ -15,8 +16,8 @@ struct InstallRequest {
 enum InstallResult {
     kInstallFinished,       // every file and shortcut is in place
     kInstallFolderFailed,   // the target folder could not be created; nothing else was done
-    kInstallIncomplete,     // every step ran, but files or shortcuts could not be placed
-    kInstallUndone,         // the setup program could not be placed: the run took its files back
+    kInstallIncomplete,     // everything is installed but shortcuts that could not be written
+    kInstallUndone,         // a file, the entry or the record could not be placed: nothing was changed
     kInstallRestartNeeded,  // everything is placed, some files only at the next start of Windows
 };
 

@@ -3,6 +3,9 @@
 #include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
 
+// The most names a box lists; past them it gives their count.
+const int kMaxNamesShown = 10;
+
 // A file that the install could not place: its name as the settings file gives it (or the
 // setup program's and settings file's own names) and the system's error code.
 struct FileFailure {
@@ -30,11 +33,13 @@ public:
     // name that it can use (see SystemPath.h); folder as far as the code page spells it.
     virtual void FolderNameUnusable(const char* folder) = 0;
     // The completion message of an interactive install; restartNeeded when files that were in
-    // use take their new version at the next start of Windows.
-    virtual void InstallCompleted(bool restartNeeded) = 0;
-    // Files that could not be placed. undone: the setup program or its settings file was among
-    // them, so the run took back the files and folders it had made and registered nothing.
-    virtual void InstallFailed(const CList<FileFailure>& failures, bool undone) = 0;
+    // use take their new version at the next start of Windows, shortcutsMissing when shortcuts
+    // could not be written (each told by LinkStageFailed): the message then says both.
+    virtual void InstallCompleted(bool restartNeeded, bool shortcutsMissing) = 0;
+    // What could not be placed (files, the install record, the uninstall entry): the run took
+    // everything back, so the folder, the entry, the record and the shortcuts are as they were
+    // before it, an earlier version's or none.
+    virtual void InstallFailed(const CList<FileFailure>& failures) = 0;
     // Opens a folder or a document with the shell's "open" verb (the target folder, the
     // group folder, the readme); whether it exists is not checked.
     virtual void Open(const char* path) = 0;

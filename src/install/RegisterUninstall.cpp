@@ -28,13 +28,35 @@ DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, con
     return static_cast<DWORD>((bytes + 1023) / 1024);
 }
 
-static void SetRegDword(HKEY key, const char* name, DWORD value) {
-    ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-}
+namespace {
+
+// Writes the entry's values; the first value that cannot be written is the entry's error.
+class EntryWriter {
+public:
+    explicit EntryWriter(HKEY key) : m_key(key), m_error(ERROR_SUCCESS) {}
+    void String(const char* name, const char* text) {
+        Check(::RegSetValueExA(m_key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), lstrlenA(text) + 1));
+    }
+    void Dword(const char* name, DWORD value) {
+        Check(::RegSetValueExA(m_key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)));
+    }
+    HKEY Key() const { return m_key; }
+    DWORD Error() const { return m_error; }
+
+private:
+    void Check(LONG result) {
+        if (m_error == ERROR_SUCCESS && result != ERROR_SUCCESS)
+            m_error = static_cast<DWORD>(result);
+    }
+    HKEY m_key;
+    DWORD m_error;
+};
+
+}  // namespace
 
 // Deployment tools compare "DisplayVersion" to decide on upgrades. Taken from the main program
 // as installed; without a version resource an earlier install's values would mislead, so they go.
-static void SetVersionValues(HKEY entry, const SetupContext& context, const char* targetFolder,
+static void SetVersionValues(EntryWriter& entry, const SetupContext& context, const char* targetFolder,
                              const PendingReplacements* replaced) {
     CString source, target;
     if (!context.FileList.IsEmpty())
@@ -43,39 +65,40 @@ static void SetVersionValues(HKEY entry, const SetupContext& context, const char
     FileVersion version;
     if (IsContainedRelativePath(source) && IsContainedRelativePath(installed) &&
         ReadFileVersion(Placed(replaced, CString(targetFolder) + installed), version)) {
-        SetRegString(entry, "DisplayVersion", FileVersionText(version));
-        SetRegDword(entry, "VersionMajor", version.major);
-        SetRegDword(entry, "VersionMinor", version.minor);
+        entry.String("DisplayVersion", FileVersionText(version));
+        entry.Dword("VersionMajor", version.major);
+        entry.Dword("VersionMinor", version.minor);
         return;
     }
     const char* const names[] = {"DisplayVersion", "VersionMajor", "VersionMinor"};
     for (const char* name : names)
-        ::RegDeleteValueA(entry, name);
+        ::RegDeleteValueA(entry.Key(), name);
 }
 
-void RegisterUninstall(const SetupContext& context, const char* settingsPath, const char* targetFolder,
-                       const char* uninstallMessage, const PendingReplacements* replaced) {
+DWORD RegisterUninstall(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+                        const char* uninstallMessage, const PendingReplacements* replaced) {
     if (!uninstallMessage[0] || !IsRegistryKeyName(context.AppTitle))
-        return;
+        return ERROR_SUCCESS;
     // An entry whose command could not run would stay in the list for ever.
     if (!FitsMaxPath(CString(targetFolder) + PathFileName(context.ExePath)))
-        return;
-    ScopedRegKey parent, entry;
-    if (!OpenRegKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_ALL_ACCESS, parent))
-        return;
-    if (!CreateRegKey(parent, context.AppTitle, entry))
-        return;
-    SetRegString(entry, "DisplayName", context.Product);
+        return ERROR_SUCCESS;
+    ScopedRegKey parent, key;
+    if (!OpenRegKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_ALL_ACCESS, parent) ||
+        !CreateRegKey(parent, context.AppTitle, key))
+        return ERROR_ACCESS_DENIED;  // without the rights of an administrator
+    EntryWriter entry(key);
+    entry.String("DisplayName", context.Product);
     // Without files there is no program whose icon could be shown.
     if (!context.FileList.IsEmpty())
-        SetRegString(entry, "DisplayIcon", "\"" + CString(targetFolder) + MainProgramSource(context.FileList) + "\",0");
-    SetRegString(entry, "Publisher", context.Vender);
-    SetRegString(entry, "UninstallString", UninstallCommandText(CString(targetFolder) + PathFileName(context.ExePath)));
+        entry.String("DisplayIcon", "\"" + CString(targetFolder) + MainProgramSource(context.FileList) + "\",0");
+    entry.String("Publisher", context.Vender);
+    entry.String("UninstallString", UninstallCommandText(CString(targetFolder) + PathFileName(context.ExePath)));
     // What the list of installed programs shows besides, and no Change or Repair that
     // would only start the uninstall.
-    SetRegString(entry, "InstallLocation", targetFolder);
-    SetRegDword(entry, "EstimatedSize", InstalledSizeKB(context, settingsPath, targetFolder, replaced));
-    SetRegDword(entry, "NoModify", 1);
-    SetRegDword(entry, "NoRepair", 1);
+    entry.String("InstallLocation", targetFolder);
+    entry.Dword("EstimatedSize", InstalledSizeKB(context, settingsPath, targetFolder, replaced));
+    entry.Dword("NoModify", 1);
+    entry.Dword("NoRepair", 1);
     SetVersionValues(entry, context, targetFolder, replaced);
+    return entry.Error();
 }

@@ -11,5 +11,6 @@ DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, con
 // Enters the application in the list of installed programs, with the command that runs the
 // setup program's copy in targetFolder with "u". Only when uninstallMessage is not empty. The
 // version and size describe the files as they will be after the restart (replaced).
-void RegisterUninstall(const SetupContext& context, const char* settingsPath, const char* targetFolder,
-                       const char* uninstallMessage, const PendingReplacements* replaced = nullptr);
+// ERROR_SUCCESS, or the error of the first part of the entry that could not be written.
+DWORD RegisterUninstall(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+                        const char* uninstallMessage, const PendingReplacements* replaced = nullptr);

@@ -13,9 +13,9 @@ void StepReporter::LinkStageFailed(const char* message) {
         m_screen.LinkStageFailed(message);
 }
 
-void StepReporter::InstallFailed(const CList<FileFailure>& failures, bool undone) {
+void StepReporter::InstallFailed(const CList<FileFailure>& failures) {
     if (!m_silent)
-        m_screen.InstallFailed(failures, undone);
+        m_screen.InstallFailed(failures);
 }
 
 void StepReporter::FolderNameUnusable(const char* folder) {

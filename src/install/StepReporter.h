@@ -18,8 +18,10 @@ public:
     void FilesInstalled() override { m_screen.FilesInstalled(); }
     void LinkStageFailed(const char* message) override;
     void FolderNameUnusable(const char* folder) override;
-    void InstallCompleted(bool restartNeeded) override { m_screen.InstallCompleted(restartNeeded); }
-    void InstallFailed(const CList<FileFailure>& failures, bool undone) override;
+    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override {
+        m_screen.InstallCompleted(restartNeeded, shortcutsMissing);
+    }
+    void InstallFailed(const CList<FileFailure>& failures) override;
     void Open(const char* path) override { m_screen.Open(path); }
 
 private:

@@ -24,9 +24,13 @@ void InstallScreen::FolderNameUnusable(const char* folder) {
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void InstallScreen::InstallCompleted(bool restartNeeded) {
-    AfxMessageBox(restartNeeded ? IDS_INSTALL_COMPLETE_RESTART : IDS_INSTALL_COMPLETE,
-                  MB_SYSTEMMODAL | MB_ICONINFORMATION);
+void InstallScreen::InstallCompleted(bool restartNeeded, bool shortcutsMissing) {
+    if (shortcutsMissing)
+        AfxMessageBox(restartNeeded ? IDS_SHORTCUTS_MISSING_RESTART : IDS_SHORTCUTS_MISSING,
+                      MB_SYSTEMMODAL | MB_ICONEXCLAMATION);
+    else
+        AfxMessageBox(restartNeeded ? IDS_INSTALL_COMPLETE_RESTART : IDS_INSTALL_COMPLETE,
+                      MB_SYSTEMMODAL | MB_ICONINFORMATION);
 }
 
 // The system's own words for an error, on one line.
@@ -44,12 +48,11 @@ static CString ErrorText(DWORD error) {
     return text.Left(end);
 }
 
-void InstallScreen::InstallFailed(const CList<FileFailure>& failures, bool undone) {
+void InstallScreen::InstallFailed(const CList<FileFailure>& failures) {
     // A box with a line per file would outgrow the screen on a full disk: the first few tell.
-    const int kShown = 10;
     CString lines;
     int shown = 0;
-    for (POSITION pos = failures.GetHeadPosition(); pos && shown < kShown; ++shown) {
+    for (POSITION pos = failures.GetHeadPosition(); pos && shown < kMaxNamesShown; ++shown) {
         const FileFailure& failure = failures.GetNext(pos);
         CString line;
         line.Format("\"%s\" (errcode:%d) %s\n", static_cast<const char*>(failure.name), static_cast<int>(failure.error),
@@ -62,7 +65,7 @@ void InstallScreen::InstallFailed(const CList<FileFailure>& failures, bool undon
         lines += more;
     }
     CString text;
-    text.Format(AfxLoadString(undone ? IDS_INSTALL_UNDONE : IDS_INSTALL_INCOMPLETE), static_cast<const char*>(lines));
+    text.Format(AfxLoadString(IDS_INSTALL_UNDONE), static_cast<const char*>(lines));
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -11,7 +11,7 @@ public:
     void FilesInstalled() override {}
     void LinkStageFailed(const char* message) override;
     void FolderNameUnusable(const char* folder) override;
-    void InstallCompleted(bool restartNeeded) override;
-    void InstallFailed(const CList<FileFailure>& failures, bool undone) override;
+    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override;
+    void InstallFailed(const CList<FileFailure>& failures) override;
     void Open(const char* path) override;
 };

@@ -110,30 +110,15 @@ void CSetupDlg::OnOK() {
     if (result == kInstallFolderFailed) {
         if (context.Silent) {
             // Nobody could correct the folder: end the hidden run.
-            m_nOutcome = kExitFolderFailed;
+            m_nOutcome = InstallExitCode(result);
             EndDialog(IDCANCEL);
         } else {
             ShowFolderBoxAgain();
         }
         return;
     }
-    m_nOutcome = ExitCodeOf(result);
+    m_nOutcome = InstallExitCode(result);
     CDialog::OnOK();
-}
-
-int CSetupDlg::ExitCodeOf(InstallResult result) {
-    switch (result) {
-    case kInstallFinished:
-        return kExitFinished;
-    case kInstallRestartNeeded:
-        return kExitRestartNeeded;
-    case kInstallFolderFailed:
-        return kExitFolderFailed;
-    case kInstallIncomplete:
-    case kInstallUndone:
-        break;
-    }
-    return kExitCopyFailed;
 }
 
 void CSetupDlg::ShowFolderBoxAgain() {

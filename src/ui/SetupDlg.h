@@ -34,7 +34,6 @@ private:
     void SetProgress(int position) override;
     void FilesInstalled() override;
     void ShowFolderBoxAgain();
-    static int ExitCodeOf(InstallResult result);
 
     static const CommandEntry s_commands[];
 };

@@ -1,4 +1,5 @@
 #include "Uninstall.h"
+#include "../util/FileSystem.h"
 #include "../util/PendingReplacement.h"
 #include "RecordedFiles.h"
 #include "UninstallFiles.h"
@@ -6,8 +7,12 @@
 
 void RemoveInstallation(const SetupContext& context, const char* settingsPath, const char* recordPath,
                         const CList<CString>& recorded) {
+    // Without its settings file the program was found through the entries that name it.
+    bool withoutSettings = !FileExists(settingsPath);
     RemoveUserKeys(context);
     RemoveUninstallEntry(context);
+    if (withoutSettings)
+        RemoveUninstallEntriesNaming(context.ExePath);
     RemoveMailClient(context);
     RemoveUrlClasses(context);
     RemoveRegisteredApplication(context);

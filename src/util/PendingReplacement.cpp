@@ -1,12 +1,11 @@
 #include "PendingReplacement.h"
 #include <string.h>
-#include "Registry.h"
+#include "RenameSchedule.h"
 #include "SafePath.h"
 
 // Only files of this name are ever taken back from the system's list: other programs'
 // scheduled renames are theirs.
 static const char kPendingSuffix[] = ".~new";
-static const char kSessionManagerKey[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 
 bool IsInUseError(DWORD error) {
     // A running program is refused with access denied on some systems, with a sharing
@@ -37,21 +36,33 @@ void CancelReplacement(const char* target) {
         ::DeleteFileA(waiting);
 }
 
+void CancelScheduledReplacements(const CList<CString>& targets) {
+    if (targets.IsEmpty())
+        return;
+    CList<ScheduledRename> renames, kept;
+    ReadRenameSchedule(renames);
+    for (POSITION pos = renames.GetHeadPosition(); pos;) {
+        const ScheduledRename& rename = renames.GetNext(pos);
+        bool ours = false;
+        for (POSITION at = targets.GetHeadPosition(); at && !ours;) {
+            const CString& target = targets.GetNext(at);
+            ours = PendingReplacementPath(target).CompareNoCase(ScheduledPlainPath(rename.source)) == 0 &&
+                   target.CompareNoCase(ScheduledPlainPath(rename.target)) == 0;
+        }
+        if (!ours)
+            kept.AddTail(rename);
+    }
+    if (kept.GetCount() != renames.GetCount())
+        WriteRenameSchedule(kept);
+    for (POSITION pos = targets.GetHeadPosition(); pos;)
+        CancelReplacement(targets.GetNext(pos));
+}
+
 CString PendingReplacements::Placed(const char* target) const {
     for (POSITION pos = m_targets.GetHeadPosition(); pos;)
         if (m_targets.GetNext(pos).CompareNoCase(target) == 0)
             return PendingReplacementPath(target);
     return target;
-}
-
-// A name of the list in its system form ("\??\C:\..."), with "!" before a target that may be
-// replaced; the plain path.
-static const char* PlainPath(const char* name) {
-    if (name[0] == '!')
-        ++name;
-    if (name[0] == '\\' && name[1] == '?' && name[2] == '?' && name[3] == '\\')
-        name += 4;
-    return name;
 }
 
 static bool StartsWithNoCase(const char* text, const char* prefix) {
@@ -61,32 +72,29 @@ static bool StartsWithNoCase(const char* text, const char* prefix) {
                                          CSTR_EQUAL;
 }
 
-void CancelReplacementsIn(const char* folder) {
-    ScopedRegKey key;
-    if (!folder[0] || !OpenRegKey(HKEY_LOCAL_MACHINE, kSessionManagerKey, KEY_READ, key))
-        return;
-    DWORD type = 0, size = 0;
-    if (::RegQueryValueExA(key, "PendingFileRenameOperations", NULL, &type, NULL, &size) != ERROR_SUCCESS ||
-        type != REG_MULTI_SZ || size == 0)
-        return;
-    CString list;
-    char* bytes = list.GetBuffer(static_cast<int>(size) + 2);
-    if (::RegQueryValueExA(key, "PendingFileRenameOperations", NULL, NULL, reinterpret_cast<BYTE*>(bytes), &size) !=
-        ERROR_SUCCESS)
-        size = 0;
-    bytes[size] = bytes[size + 1] = '\0';
-    // Pairs of names, each ended by a NUL: the source, then the target (empty: a deletion).
-    const char* end = bytes + size;
-    for (const char* source = bytes; source < end && *source;) {
-        const char* target = source + strlen(source) + 1;
-        if (target >= end)
-            break;
-        CString waiting = PlainPath(source);
-        // Only this program's own waiting files: exactly <target>.~new, the target in folder.
-        if (*target && StartsWithNoCase(PlainPath(target), folder) &&
-            PendingReplacementPath(PlainPath(target)).CompareNoCase(waiting) == 0 && FitsMaxPath(waiting))
-            ::DeleteFileA(waiting);
-        source = target + strlen(target) + 1;
+void ReadWaitingTargets(CList<CString>& targets) {
+    CList<ScheduledRename> renames;
+    ReadRenameSchedule(renames);
+    for (POSITION pos = renames.GetHeadPosition(); pos;) {
+        const ScheduledRename& rename = renames.GetNext(pos);
+        const char* target = ScheduledPlainPath(rename.target);
+        if (*target && PendingReplacementPath(target).CompareNoCase(ScheduledPlainPath(rename.source)) == 0)
+            targets.AddTail(target);
     }
-    list.ReleaseBuffer(0);
+}
+
+void CancelReplacementsIn(const char* folder) {
+    if (!folder[0])
+        return;
+    CList<ScheduledRename> renames;
+    ReadRenameSchedule(renames);
+    for (POSITION pos = renames.GetHeadPosition(); pos;) {
+        const ScheduledRename& rename = renames.GetNext(pos);
+        CString waiting = ScheduledPlainPath(rename.source);
+        const char* target = ScheduledPlainPath(rename.target);
+        // Only this program's own waiting files: exactly <target>.~new, the target in folder.
+        if (*target && StartsWithNoCase(target, folder) &&
+            PendingReplacementPath(target).CompareNoCase(waiting) == 0 && FitsMaxPath(waiting))
+            ::DeleteFileA(waiting);
+    }
 }

@@ -18,6 +18,9 @@ DWORD ScheduleReplacement(const char* source, const char* target);
 
 // Takes back a waiting replacement of target, so that a restart puts nothing in its place.
 void CancelReplacement(const char* target);
+// The same for the replacements a run scheduled for targets, whose renames also leave the
+// system's list: the list is as it was before the run.
+void CancelScheduledReplacements(const CList<CString>& targets);
 
 // The targets of one run whose replacements wait for the restart.
 class PendingReplacements {
@@ -31,6 +34,9 @@ public:
 private:
     CList<CString> m_targets;
 };
+
+// Appends the targets whose replacement (<target>.~new) the system's list of renames holds.
+void ReadWaitingTargets(CList<CString>& targets);
 
 // Deletes every waiting replacement whose target lies in folder (which ends with a backslash)
 // or below it, as the system's list of scheduled renames names them. Reads that list once.

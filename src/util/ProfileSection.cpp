@@ -51,6 +51,9 @@ ProfileSection::ProfileSection(const char* file, const char* section)
         if (length < size - 2)
             break;  // it fitted
     }
+    // The text ends where the returned length says: a file that does not exist reads as empty,
+    // whatever the call left in the buffer.
+    m_pBuffer[length] = m_pBuffer[length + 1] = '\0';
     int count = 0;
     for (const char* line = m_pBuffer; *line; line += strlen(line) + 1)
         ++count;

@@ -235,8 +235,87 @@ TEST_F(CopyFilesTest, FilesInUseWaitForTheRestart) {
     EXPECT_EQ(6, recorder.positions.back());
 }
 
-// What a run made, which is what taking it back removes: files that were there before are not
-// among them, folders are listed outermost first.
+// A source the package does not contain is skipped; one that is there but cannot be read is a
+// failure, whether it would be a new file or replace one, and never taken for a target in use.
+TEST_F(CopyFilesTest, UnreadableSourceFailsWhereAMissingOneIsSkipped) {
+    struct Case {
+        const char* what;
+        bool earlier;  // a file of the same name already in the target folder
+        bool locked;   // the source is there but held open without sharing
+        bool folder;   // a folder stands in the source's place
+        int failures;
+    } cases[] = {
+        {"missing", false, false, false, 0}, {"missing over earlier", true, false, false, 0},
+        {"locked", false, true, false, 1},   {"locked over earlier", true, true, false, 1},
+        {"folder", false, false, true, 1},
+    };
+    AddEntries({"Data.dat"});
+    for (const auto& c : cases) {
+        RemoveTree(source / "Data.dat");
+        RemoveTree(target / "Data.dat");
+        recorder = install_test::RecordingObserver();
+        if (c.earlier)
+            WriteFileBytes(target / "Data.dat", "earlier");
+        if (c.folder)
+            MakeDirs(source / "Data.dat");
+        else if (c.locked)
+            WriteFileBytes(source / "Data.dat", "new");
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (c.locked)
+            lock = CreateFileA((source / "Data.dat").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        EXPECT_EQ(c.failures, Copy()) << c.what;
+        if (lock != INVALID_HANDLE_VALUE)
+            CloseHandle(lock);
+        EXPECT_TRUE(recorder.events.empty()) << c.what << ": " << recorder.events.front();
+        EXPECT_EQ(c.earlier ? "earlier" : "", ReadFileBytes(target / "Data.dat")) << c.what;
+    }
+}
+
+// A run that succeeds leaves no kept file; one kept file that cannot go now goes at the restart.
+TEST_F(CopyFilesTest, KeptFilesGoAtTheEnd) {
+    PendingRenames pending;
+    for (const char* name : {"A.dll", "B.dll"}) {
+        WriteFileBytes(source / name, "new");
+        WriteFileBytes(target / name, "old");
+    }
+    AddEntries({"A.dll", "B.dll"});
+    CopyOutcome outcome;
+    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), outcome, recorder);
+    ASSERT_EQ(2, outcome.kept.GetCount());
+    HANDLE reader = CreateFileA((target / "B.dll.~old").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0,
+                                NULL);
+    DropKeptFiles(outcome);
+    CloseHandle(reader);
+    EXPECT_EQ((std::vector<std::string>{"A.dll", "B.dll", "B.dll.~old", "SETUP.EXE", "SETUP.INF"}),
+              ListFolder(target.Path()));
+    EXPECT_EQ((std::vector<std::string>{target / "B.dll.~old"}), pending.AddedDeletionsIn(target.Path()));
+    EXPECT_EQ("new", ReadFileBytes(target / "A.dll"));
+}
+
+// The question about files in use names ten of them, then how many more, as the failure box does.
+TEST_F(CopyFilesTest, InUseQuestionNamesTenThenACount) {
+    PendingRenames pending;
+    std::vector<std::string> names;
+    std::vector<HANDLE> busy;
+    std::string expected = "in use ";
+    for (int i = 0; i < 25; ++i) {
+        std::string name = "F" + std::to_string(i + 10) + ".dll";
+        names.push_back(name);
+        WriteFileBytes(source / name, "new");
+        WriteFileBytes(target / name, "busy");
+        busy.push_back(CreateFileA((target / name).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
+        if (i < 10)
+            expected += name + ",";
+    }
+    AddEntries(names);
+    EXPECT_EQ(0, Copy());
+    for (HANDLE handle : busy)
+        CloseHandle(handle);
+    EXPECT_EQ((std::vector<std::string>{expected + "... (+15)"}), recorder.events);
+}
+
+// What a run made, which is what taking it back removes, folders listed outermost first; a file
+// that was there before is kept aside until then and comes back.
 TEST_F(CopyFilesTest, CreatedFilesAndFoldersAreNoted) {
     for (const char* name : {"A.dll", "B.dll", "C.dll", "Keep.ini"})
         WriteFileBytes(source / name, name);
@@ -254,10 +333,11 @@ TEST_F(CopyFilesTest, CreatedFilesAndFoldersAreNoted) {
                                         target / "SETUP.EXE"}),
               files);
     EXPECT_EQ((std::vector<std::string>{target / "sub", target / "sub\\deeper"}), folders);
+    EXPECT_EQ("old", ReadFileBytes(target / "B.dll.~old"));
 
     UndoCopy(outcome);
     EXPECT_EQ((std::vector<std::string>{"B.dll", "Keep.ini"}), ListFolder(target.Path()));
-    EXPECT_EQ("B.dll", ReadFileBytes(target / "B.dll"));
+    EXPECT_EQ("old", ReadFileBytes(target / "B.dll"));
 }
 
 TEST_F(CopyFilesTest, EntriesOutsideTheirFoldersAreSkipped) {

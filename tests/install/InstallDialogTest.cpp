@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "install/InstallFixture.h"
-#include "uninstall/PendingRenames.h"
 #include <commctrl.h>
 
 using namespace install_fixture;
@@ -265,33 +264,6 @@ TEST_F(InstallDialogTest, FolderThatCannotBeCreatedCanBeCorrected) {
     ExpectInstalled(dir / "Second Try\\");
 }
 
-TEST_F(InstallDialogTest, ProgramInUseIsNamedAndLeftToTheRestart) {
-    PendingRenames pending;
-    std::string target = dir / "Busy\\";
-    WriteFileBytes(target + "Mail.exe", "running program");
-    HANDLE busy = CreateFileA((target + "Mail.exe").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, busy);
-    HWND dialog = Open();
-    ASSERT_NE(nullptr, dialog);
-    robot::SetControlText(dialog, 1001, target);
-    robot::Press(dialog, IDOK);
-    HWND box = process.WaitForMessageBox();
-    ASSERT_NE(nullptr, box);
-    robot::MessageBoxInfo info = robot::ReadMessageBox(box);
-    EXPECT_NE(std::string::npos, info.text.find("\nMail.exe\n")) << info.text;
-    EXPECT_EQ("SETUP", info.caption);
-    // An icon is shown. (Which one is compared on screen elsewhere; on this box's Japanese
-    // layout under Wine 10 the screen comparison does not find it.)
-    EXPECT_NE(nullptr, info.icon);
-    robot::Press(box, IDCANCEL);
-    DWORD code = FinishInstall(dialog);
-    CloseHandle(busy);
-    EXPECT_EQ(3010u, code);
-    EXPECT_EQ("running program", ReadFileBytes(target + "Mail.exe"));
-    EXPECT_EQ("mail program", ReadFileBytes(target + "Mail.exe.~new"));
-    EXPECT_EQ("help", ReadFileBytes(target + "doc\\Help.txt"));
-}
-
 TEST_F(InstallDialogTest, ProgramThatCannotBeCopiedShowsItsNameAndErrorCode) {
     std::string target = dir / "Blocked\\";
     MakeDirs(target + "Mail.exe");  // a folder in its place
@@ -312,12 +284,12 @@ TEST_F(InstallDialogTest, ProgramThatCannotBeCopiedShowsItsNameAndErrorCode) {
     EXPECT_NE(std::string::npos, texts[0].find("\n\"Mail.exe\" (errcode:5)")) << texts[0];
     EXPECT_NE(std::string::npos, texts[1].find("\"Mail.exe\" (errcode:5)")) << texts[1];
     if (!IsJapaneseCodePage()) {
-        EXPECT_EQ(0u, texts[1].find("Installation is not complete.")) << texts[1];
+        EXPECT_EQ(0u, texts[1].find("Installation failed. Nothing was changed")) << texts[1];
     }
     DWORD code = 99;
     ASSERT_TRUE(process.WaitForExit(&code, 10000));
     EXPECT_EQ(3u, code);
-    EXPECT_EQ("help", ReadFileBytes(target + "doc\\Help.txt"));
+    EXPECT_FALSE(PathExists(target + "doc\\Help.txt"));
 }
 
 }  // namespace

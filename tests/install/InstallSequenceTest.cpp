@@ -29,8 +29,8 @@ public:
         RecordingObserver::LinkStageFailed(message);
         events.back() += State();
     }
-    void InstallCompleted(bool restartNeeded) override {
-        RecordingObserver::InstallCompleted(restartNeeded);
+    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override {
+        RecordingObserver::InstallCompleted(restartNeeded, shortcutsMissing);
         events.back() += State();
     }
     void Open(const char* path) override {
@@ -142,7 +142,7 @@ TEST_F(InstallSequenceTest, SilentRunShowsNothing) {
         if (!silent) {
             expected.push_back("box Save failed! [entry desktop client group]");
             expected.push_back("open " + SpecialFolder(CSIDL_PROGRAMS) + kProduct + "\\ [entry desktop client group]");
-            expected.push_back("completed [entry desktop client group]");
+            expected.push_back("completed, shortcuts missing [entry desktop client group]");
             expected.push_back("open " + target + "\\Readme.txt [entry desktop client group]");
         }
         EXPECT_EQ(expected, observer.events) << silent;
@@ -159,7 +159,7 @@ TEST_F(InstallSequenceTest, FailuresEndOrMarkTheRun) {
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\" + kTitle));
 
     // A program that cannot be copied (a folder stands in its place): told at once and again
-    // at the end, in place of the completion message; the other steps still run. A silent
+    // at the end, in place of the completion message, and nothing of the run stays. A silent
     // run shows nothing and ends the same way.
     MakeDirs(target + "\\Mail.exe");
     std::string denied = std::to_string(ERROR_ACCESS_DENIED);
@@ -168,13 +168,85 @@ TEST_F(InstallSequenceTest, FailuresEndOrMarkTheRun) {
         observer = ProbingObserver();
         context.Silent = silent;
         InstallRequest request = {target.c_str(), {false, true, false, false}, "Bye"};
-        EXPECT_EQ(kInstallIncomplete, Run(request));
-        std::vector<std::string> expected = {"files installed [entry]"};
+        EXPECT_EQ(kInstallUndone, Run(request));
+        std::vector<std::string> expected = {"files installed []"};
         if (!silent)
-            expected = {"copy failed Mail.exe:" + denied, "files installed [entry]",
-                        "open " + target + "\\ [entry desktop client]", "incomplete Mail.exe:" + denied};
+            expected = {"copy failed Mail.exe:" + denied, "files installed []", "undone Mail.exe:" + denied};
         EXPECT_EQ(expected, observer.events) << silent;
-        EXPECT_EQ("Readme.txt", ReadFileBytes(target + "\\Readme.txt"));
+        EXPECT_EQ((std::vector<std::string>{"Mail.exe"}), ListFolder(target)) << silent;
+    }
+}
+
+// Every value of a registry key, as "name=bytes" lines.
+std::string KeyValues(const std::string& path) {
+    std::string text;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return "no key";
+    char name[256];
+    BYTE data[2048];
+    for (DWORD index = 0;; ++index) {
+        DWORD nameLength = sizeof(name), size = sizeof(data), type = 0;
+        if (RegEnumValueA(key, index, name, &nameLength, NULL, &type, data, &size) != ERROR_SUCCESS)
+            break;
+        text += std::string(name) + "=" + std::string(reinterpret_cast<char*>(data), size) + "\n";
+    }
+    RegCloseKey(key);
+    return text;
+}
+
+// Version 1 installed, version 2 fails on the way: a file that cannot be placed, a record or an
+// uninstall entry that cannot be written. The folder, its attributes, the entry and the record
+// stay version 1's.
+TEST_F(InstallSequenceTest, FailedUpgradeLeavesTheEarlierVersion) {
+    std::string folder = target + "\\";
+    std::string entry = std::string(kUninstallKey) + "\\" + kTitle;
+    struct Case {
+        const char* what;
+        std::string blocked;  // a folder made where version 2 needs to write, or none
+        bool entryLocked;
+        std::string failure;
+    } cases[] = {
+        {"file", folder + "New.dll", false, "New.dll:" + std::to_string(ERROR_ACCESS_DENIED)},
+        {"record", folder + "SETUP.REC.~tmp", false, "SETUP.REC:" + std::to_string(ERROR_ACCESS_DENIED)},
+        {"entry", "", true, "HKLM\\" + entry + ":" + std::to_string(ERROR_ACCESS_DENIED)},
+    };
+    for (const auto& c : cases) {
+        RemoveTree(folder);
+        Clean();
+        context.FileList.RemoveAll();
+        context.FileList.AddTail("Mail.exe");
+        context.FileList.AddTail("Readme.txt");
+        WriteFileBytes(source / "Mail.exe", "mail 1");
+        WriteFileBytes(source / "Readme.txt", "readme 1");
+        InstallRequest request = {target.c_str(), {false, false, false, false}, "Bye"};
+        ASSERT_EQ(kInstallFinished, Run(request));
+        SetFileAttributesA((folder + "Readme.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        std::string record = ReadFileBytes(folder + "SETUP.REC");
+        std::string values = KeyValues(entry);
+
+        context.FileList.AddTail("New.dll");
+        WriteFileBytes(source / "Mail.exe", "mail 2 is longer");
+        WriteFileBytes(source / "Readme.txt", "readme 2");
+        WriteFileBytes(source / "New.dll", "new");
+        if (!c.blocked.empty())
+            MakeDirs(c.blocked);
+        DenyRegValueWrites(HKEY_LOCAL_MACHINE, entry, c.entryLocked);
+        observer = ProbingObserver();
+        EXPECT_EQ(kInstallUndone, Run(request)) << c.what;
+        EXPECT_EQ(std::vector<std::string>({"files installed [entry client]", "undone " + c.failure}), observer.events)
+            << c.what;
+        if (!c.blocked.empty())
+            RemoveTree(c.blocked);
+        DenyRegValueWrites(HKEY_LOCAL_MACHINE, entry, false);
+        EXPECT_EQ(std::vector<std::string>({"Mail.exe", "Readme.txt", "SETUP.EXE", "SETUP.INF", "SETUP.REC"}),
+                  ListFolder(folder)) << c.what;
+        EXPECT_EQ("mail 1", ReadFileBytes(folder + "Mail.exe")) << c.what;
+        EXPECT_EQ("readme 1", ReadFileBytes(folder + "Readme.txt")) << c.what;
+        EXPECT_TRUE(GetFileAttributesA((folder + "Readme.txt").c_str()) & FILE_ATTRIBUTE_READONLY) << c.what;
+        EXPECT_EQ(record, ReadFileBytes(folder + "SETUP.REC")) << c.what;
+        EXPECT_EQ(values, KeyValues(entry)) << c.what;
+        SetFileAttributesA((folder + "Readme.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }
 

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 #include "app/Settings.h"
-#include "install/RecordInstall.h"
 #include "support/TestSupport.h"
-#include "util/InstallRecord.h"
+#include "install/InstallRecord.h"
 
 using namespace testing_support;
 
@@ -38,6 +37,12 @@ protected:
         for (const auto& entry : entries)
             context.FileList.AddTail(entry.c_str());
         context.FileCount = static_cast<int>(entries.size());
+    }
+    // Writes the record of context's install into target and puts it in place.
+    void Record(const char* message) {
+        RecordFile file(context, target.Path().c_str());
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Write(context, message));
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Commit());
     }
     std::vector<std::string> RecordedFiles() {
         CList<CString> entries;
@@ -74,7 +79,7 @@ TEST_F(RecordInstallTest, TheSettingsReaderReadsItBack) {
     context.SendTo = "a=b";
     SetFiles({"Main.exe", "dir\\" HYOU ".txt", "a=b.txt"});
     std::string message = "\"Bye\" " HYOU "\\";
-    RecordInstall(context, target.Path().c_str(), message.c_str());
+    Record(message.c_str());
     CWinApp app;
     SetupContext read;
     LoadSettingsFrom(app, record.c_str(), read);
@@ -114,12 +119,35 @@ TEST_F(RecordInstallTest, UnionWithTheEarlierRecord) {
         for (const auto& name : c.present)
             WriteFileBytes(target / name, "x");
         SetFiles(c.listed);
-        RecordInstall(context, target.Path().c_str(), "");
+        Record("");
         EXPECT_EQ(c.recorded, RecordedFiles()) << c.earlier.size() << " " << c.listed[0];
         for (const auto& name : c.present)
             DeleteFileA((target / name).c_str());
     }
     DeleteFileA(outside.c_str());
+}
+
+// The new record replaces an earlier one whatever its attributes; one that is not put in place
+// leaves the earlier record as it was and nothing beside it.
+TEST_F(RecordInstallTest, WrittenBesideThenMovedOverTheEarlierRecord) {
+    SetFiles({"Main.exe"});
+    const DWORD cases[] = {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN,
+                           FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN};
+    for (DWORD attributes : cases) {
+        WriteFileBytes(record, "[Files]\nFile0=Old.dll\n");
+        WriteFileBytes(target / "Old.dll", "x");
+        SetFileAttributesA(record.c_str(), attributes);
+        {
+            RecordFile abandoned(context, target.Path().c_str());
+            EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), abandoned.Write(context, ""));
+        }
+        EXPECT_EQ(std::vector<std::string>({"Old.dll"}), RecordedFiles()) << attributes;
+        EXPECT_EQ(std::vector<std::string>({"Old.dll", "SETUP.REC"}), ListFolder(target.Path())) << attributes;
+        Record("");
+        EXPECT_EQ(std::vector<std::string>({"Main.exe", "Old.dll"}), RecordedFiles()) << attributes;
+        EXPECT_EQ(std::vector<std::string>({"Old.dll", "SETUP.REC"}), ListFolder(target.Path())) << attributes;
+        DeleteFileA((target / "Old.dll").c_str());
+    }
 }
 
 }  // namespace

@@ -25,11 +25,12 @@ public:
     void FilesInstalled() override { events.push_back("files installed"); }
     void LinkStageFailed(const char* message) override { events.push_back(std::string("box ") + message); }
     void FolderNameUnusable(const char* folder) override { events.push_back(std::string("unusable ") + folder); }
-    void InstallCompleted(bool restartNeeded) override {
-        events.push_back(restartNeeded ? "completed, restart" : "completed");
+    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override {
+        events.push_back(std::string("completed") + (restartNeeded ? ", restart" : "") +
+                         (shortcutsMissing ? ", shortcuts missing" : ""));
     }
-    void InstallFailed(const CList<FileFailure>& list, bool undone) override {
-        std::string text = undone ? "undone" : "incomplete";
+    void InstallFailed(const CList<FileFailure>& list) override {
+        std::string text = "undone";
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             const FileFailure& failure = list.GetNext(pos);
             text += " " + std::string(failure.name) + ":" + std::to_string(failure.error);

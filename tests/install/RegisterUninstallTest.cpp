@@ -2,6 +2,7 @@
 #include <string>
 #include "app/Settings.h"
 #include "install/RegisterUninstall.h"
+#include "install/SavedUninstallEntry.h"
 #include "uninstall/UninstallRegistry.h"
 #include "support/TestSupport.h"
 #include "util/RegistryPaths.h"
@@ -44,6 +45,28 @@ TEST_F(RegisterUninstallTest, FourValuesByteForByte) {
     }
     // The program path in quotation marks, a blank and u: 26 characters and the NUL.
     EXPECT_EQ(27u, Value("UninstallString").bytes.size());
+}
+
+// A failed run puts the earlier entry back exactly, values of other programs' making included,
+// or takes away the entry it made where there was none.
+TEST_F(RegisterUninstallTest, SavedEntryComesBackWhole) {
+    WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "DisplayName", "Version 1");
+    WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "Comments", "added by hand");
+    SavedUninstallEntry earlier(context);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS),
+              RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye"));
+    ASSERT_EQ(SzBytes("Mail Client"), Value("DisplayName").bytes);
+    earlier.Restore();
+    EXPECT_EQ(SzBytes("Version 1"), Value("DisplayName").bytes);
+    EXPECT_EQ(SzBytes("added by hand"), Value("Comments").bytes);
+    for (const char* name : {"UninstallString", "DisplayIcon", "Publisher", "EstimatedSize", "NoModify"})
+        EXPECT_FALSE(Value(name).exists) << name;
+
+    DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
+    SavedUninstallEntry none(context);
+    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye");
+    none.Restore();
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
 }
 
 std::string DwordBytes(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), 4); }

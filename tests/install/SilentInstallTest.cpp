@@ -1,7 +1,7 @@
 // The silent install of the real program: no window, a complete install, a meaningful exit code.
 #include <gtest/gtest.h>
+#include <functional>
 #include "install/InstallFixture.h"
-#include "uninstall/PendingRenames.h"
 
 using namespace install_fixture;
 
@@ -59,40 +59,44 @@ TEST_F(SilentInstallTest, FolderThatCannotBeCreatedEndsTheRun) {
     EXPECT_FALSE(PathExists(dir / "blocker\\sub"));
 }
 
-TEST_F(SilentInstallTest, ProgramInUseWaitsForTheRestartWithoutAWindow) {
-    // Nobody is there to answer a box: the file in use is replaced at the next start of
-    // Windows, and the exit code says that a restart completes the install.
-    PendingRenames pending;
-    std::string target = ProposedFolder(kApp);
-    WriteFileBytes(target + "Mail.exe", "running program");
-    HANDLE busy = CreateFileA((target + "Mail.exe").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, busy);
-    ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
-    bool sawWindow = true;
-    DWORD code = 99;
-    ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code, 60000)) << "the hidden run waits";
-    CloseHandle(busy);
-    EXPECT_FALSE(sawWindow) << process.FirstVisibleWindow();
-    EXPECT_EQ(3010u, code);
-    EXPECT_EQ("running program", ReadFileBytes(target + "Mail.exe"));
-    EXPECT_EQ("mail program", ReadFileBytes(target + "Mail.exe.~new"));
-    EXPECT_EQ((std::vector<std::string>{target + "Mail.exe.~new>" + target + "Mail.exe"}),
-              pending.AddedRenamesInto(target));
-    EXPECT_EQ("help", ReadFileBytes(target + "doc\\Help.txt"));
-    EXPECT_TRUE(PathExists(target + "SETUP.EXE"));
-}
-
-TEST_F(SilentInstallTest, ProgramThatCannotBeCopiedShowsNothing) {
-    std::string target = ProposedFolder(kApp);
-    MakeDirs(target + "Mail.exe");  // a folder in its place
-    ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
-    bool sawWindow = true;
-    DWORD code = 99;
-    ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code, 60000)) << "the hidden run waits";
-    EXPECT_FALSE(sawWindow) << process.FirstVisibleWindow();
-    EXPECT_EQ(3u, code);
-    EXPECT_EQ("help", ReadFileBytes(target + "doc\\Help.txt"));
-    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView()));
+// Nobody is there to answer a box: a failed run shows nothing and ends with 3. A file that
+// cannot be placed takes the whole run back; a shortcut that cannot be written leaves the
+// installed files and the entry.
+TEST_F(SilentInstallTest, FailuresShowNothingAndEndWith3) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& target)> arrange;
+        bool undone;
+    } cases[] = {
+        {"program that cannot be copied", [](const std::string& target) { MakeDirs(target + "Mail.exe"); }, true},
+        {"source that is a folder", [&](const std::string&) { MakeDirs(app.folder + "Extra.dat"); }, true},
+        {"source that cannot be opened",
+         [&](const std::string&) { WriteFileBytes(app.folder + "Extra.dat", "x"); }, true},
+        {"shortcut that cannot be written", [](const std::string&) {}, false},
+    };
+    for (const auto& c : cases) {
+        CleanUp(kApp);
+        RemoveTree(app.folder + "Extra.dat");
+        std::string target = ProposedFolder(kApp);
+        std::string settings = Settings(kApp) + "File4=Extra.dat\n";
+        if (!c.undone)  // a link name that makes the shortcut's path reach MAX_PATH
+            settings += "[Group]\nItem0=Mail.exe>" + std::string(250, 'n') + "\n";
+        WriteFileBytes(app.settings, settings);
+        c.arrange(target);
+        // Held without sharing, as a medium that fails or a program that locks the file.
+        HANDLE lock = CreateFileA((app.folder + "Extra.dat").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+        bool sawWindow = true;
+        DWORD code = 99;
+        ASSERT_TRUE(process.WatchUntilExit(&sawWindow, &code, 60000)) << c.what << ": the hidden run waits";
+        if (lock != INVALID_HANDLE_VALUE)
+            CloseHandle(lock);
+        EXPECT_FALSE(sawWindow) << c.what << ": " << process.FirstVisibleWindow();
+        EXPECT_EQ(3u, code) << c.what;
+        EXPECT_EQ(!c.undone, PathExists(target + "doc\\Help.txt")) << c.what;
+        EXPECT_EQ(!c.undone, RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView())) << c.what;
+        RemoveTree(target);
+    }
 }
 
 }  // namespace

@@ -65,6 +65,17 @@ protected:
         ASSERT_TRUE(robot::WaitFor([&] { return DeleteFileA((target + "started.txt").c_str()) != 0; }));
     }
 
+    // Runs app's setup program with the dialog, confirms it and returns the first box it shows.
+    HWND OkThenFirstBox(robot::Process& setup, const FixtureApp& app) {
+        EXPECT_TRUE(setup.Start(app.setupExe, "", app.folder));
+        HWND dialog = setup.WaitForDialog("Setup");
+        EXPECT_NE(nullptr, dialog);
+        if (!dialog)
+            return NULL;
+        robot::Press(dialog, IDOK);
+        return setup.WaitForMessageBox();
+    }
+
     void ExpectWaitingUpdate() {
         EXPECT_EQ(ReadFileBytes(FixtureMainExe()), ReadFileBytes(target + "Mail.exe"));
         EXPECT_EQ(ReadFileBytes(FixtureVersionedExe()), ReadFileBytes(target + "Mail.exe.~new"));
@@ -108,8 +119,12 @@ TEST_F(UpdateInUseTest, UserRetriesThenLeavesItToTheRestart) {
         ASSERT_NE(nullptr, box);
         seen.push_back(box);
         robot::MessageBoxInfo info = robot::ReadMessageBox(box);
-        EXPECT_NE(std::string::npos, info.text.find("Mail.exe")) << info.text;
+        EXPECT_NE(std::string::npos, info.text.find("\nMail.exe\n")) << info.text;
         EXPECT_EQ((std::vector<int>{IDCANCEL, IDRETRY}), info.buttonIds);
+        EXPECT_EQ("SETUP", info.caption);
+        // An icon is shown. (Which one is compared on screen elsewhere; on this box's Japanese
+        // layout under Wine 10 the screen comparison does not find it.)
+        EXPECT_NE(nullptr, info.icon);
         robot::Press(box, id);
         ASSERT_TRUE(robot::WaitUntilGone(box));
     }
@@ -145,12 +160,102 @@ TEST_F(UpdateInUseTest, UninstallBeforeTheRestartTakesTheUpdateAlong) {
     EXPECT_TRUE(ListFolder(target).empty()) << ListFolder(target).front();
 }
 
-TEST_F(UpdateInUseTest, SilentRunWithShortcutsThatCannotBeWrittenShowsNothing) {
-    // A link name that makes the shortcut's path reach MAX_PATH: "Save failed!" interactively.
-    std::string settings = std::string(kSettings) + "Item1=Mail.exe>" + std::string(250, 'n') + "\n";
-    EXPECT_EQ(3u, Silent(MakeVersion(1, settings)));
-    EXPECT_TRUE(PathExists(target + "Mail.exe"));
-    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()));
+// A failure while a file in use waits for the restart. A file that cannot be placed takes the
+// run back, the waiting replacement with it: no restart is needed, version 1 stays. A shortcut
+// that cannot be written leaves the update waiting: 3, and interactively the boxes say what
+// failed and that a restart completes the rest.
+TEST_F(UpdateInUseTest, FailureWhileAFileWaitsForTheRestart) {
+    // A link name that makes the shortcut's path reach MAX_PATH: "Save failed!".
+    const std::string kBadLink = "Item1=Mail.exe>" + std::string(250, 'n') + "\n";
+    const std::string kMoreFiles = std::string(kSettings).replace(std::string(kSettings).find("[Group]"), 0,
+                                                                   "File2=Extra.dat\n");
+    struct Case { const char* what; bool silent; bool fileFails; } cases[] = {
+        {"file, silent", true, true}, {"file, interactive", false, true},
+        {"shortcut, silent", true, false}, {"shortcut, interactive", false, false},
+    };
+    for (const auto& c : cases) {
+        PendingRenames renames;
+        InstallAndStart();
+        FixtureApp v2 = MakeVersion(2, c.fileFails ? kMoreFiles : kSettings + kBadLink);
+        if (c.fileFails)
+            MakeDirs(target + "Extra.dat");  // a folder where version 2 puts a file
+        WriteFileBytes(v2.folder + "Extra.dat", "extra");
+        std::vector<std::string> boxes;
+        DWORD code = 99;
+        if (c.silent) {
+            code = Silent(v2);
+        } else {
+            robot::Process setup;
+            // The in-use question comes first; Cancel leaves the file to the restart.
+            HWND question = OkThenFirstBox(setup, v2);
+            ASSERT_NE(nullptr, question);
+            robot::Press(question, IDCANCEL);
+            ASSERT_TRUE(robot::WaitUntilGone(question));
+            ASSERT_TRUE(robot::RunToEnd(setup, &code, nullptr, 90000, &boxes));
+        }
+        EXPECT_EQ(3u, code) << c.what;
+        if (c.fileFails) {
+            EXPECT_EQ(ReadFileBytes(FixtureMainExe()), ReadFileBytes(target + "Mail.exe")) << c.what;
+            EXPECT_EQ("lib 1", ReadFileBytes(target + "Lib.dll")) << c.what;
+            EXPECT_FALSE(PathExists(target + "Mail.exe.~new")) << c.what;
+            EXPECT_EQ(std::vector<std::string>(), renames.AddedRenamesInto(target)) << c.what;
+            EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "DisplayVersion", ProgramUnderTestView()).exists);
+            if (!c.silent && !IsJapaneseCodePage()) {
+                ASSERT_EQ(1u, boxes.size()) << c.what;
+                EXPECT_EQ(0u, boxes[0].find("Installation failed. Nothing was changed")) << boxes[0];
+            }
+        } else {
+            EXPECT_EQ(ReadFileBytes(FixtureVersionedExe()), ReadFileBytes(target + "Mail.exe.~new")) << c.what;
+            EXPECT_EQ((std::vector<std::string>{target + "Mail.exe.~new>" + target + "Mail.exe"}),
+                      renames.AddedRenamesInto(target)) << c.what;
+            if (!c.silent) {
+                ASSERT_EQ(2u, boxes.size()) << c.what;
+                EXPECT_EQ("Save failed!", boxes[0]);
+                // One box says both: what is missing, and that a restart finishes the rest.
+                if (!IsJapaneseCodePage()) {
+                    EXPECT_EQ(0u, boxes[1].find("Installation is not complete: the files are installed, but "
+                                                "shortcuts could not be written.\nFiles that were in use are "
+                                                "replaced when Windows restarts"))
+                        << boxes[1];
+                }
+            }
+        }
+        mail.Kill();
+        RemoveTree(target + "Extra.dat");
+        CleanUp();
+    }
+}
+
+// The question about files in use names ten of them and counts the rest.
+TEST_F(UpdateInUseTest, InUseBoxNamesTenThenACount) {
+    std::string settings = kSettings;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 25; ++i) {
+        std::string name = "F" + std::to_string(i + 10) + ".dat";
+        settings.insert(settings.find("[Group]"), "File" + std::to_string(i + 2) + "=" + name + "\n");
+        files.push_back({name, "data"});
+    }
+    FixtureApp app = MakeFixtureApp(dir / "many", settings, files);
+    ASSERT_EQ(0u, Silent(app));
+    std::vector<HANDLE> busy;
+    for (const auto& file : files)
+        busy.push_back(CreateFileA((target + file.first).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
+    WriteFileBytes(app.folder + "F10.dat", "data 2");
+    robot::Process setup;
+    HWND box = OkThenFirstBox(setup, app);
+    ASSERT_NE(nullptr, box);
+    std::string text = robot::ReadMessageBox(box).text;
+    std::string names;
+    for (int i = 0; i < 10; ++i)
+        names += files[i].first + "\n";
+    EXPECT_NE(std::string::npos, text.find("\n" + names + "... (+15)\n")) << text;
+    EXPECT_EQ(std::string::npos, text.find(files[10].first)) << text;
+    robot::Press(box, IDCANCEL);
+    DWORD code = 99;
+    ASSERT_TRUE(robot::RunToEnd(setup, &code));
+    for (HANDLE handle : busy)
+        CloseHandle(handle);
+    EXPECT_EQ(kRestartNeeded, code);
 }
 
 }  // namespace

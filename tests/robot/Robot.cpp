@@ -276,12 +276,14 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     }
 }
 
-bool RunToEnd(Process& process, DWORD* exitCode, int* boxes, DWORD timeoutMs) {
+bool RunToEnd(Process& process, DWORD* exitCode, int* boxes, DWORD timeoutMs, std::vector<std::string>* texts) {
     bool ended = WaitFor([&] {
         for (HWND window : process.Windows())
             if (IsMessageBox(window)) {
                 if (boxes)
                     ++*boxes;
+                if (texts)
+                    texts->push_back(ReadMessageBox(window).text);
                 Press(window, IDOK);
                 WaitUntilGone(window, 5000);
             }

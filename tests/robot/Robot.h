@@ -81,8 +81,10 @@ void Press(HWND dialog, int id);
 bool WaitUntilGone(HWND window, DWORD timeoutMs = kDefaultWait);
 // Polls condition every 5 ms until it holds; false after timeout.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = kDefaultWait);
-// Confirms every message box of process with OK until it ends, counting them in *boxes when
-// given. False, with the process killed, when it does not end in time.
-bool RunToEnd(Process& process, DWORD* exitCode, int* boxes = nullptr, DWORD timeoutMs = 90000);
+// Confirms every message box of process with OK until it ends, counting them in *boxes and
+// keeping their texts in *texts when given. False, with the process killed, when it does not
+// end in time.
+bool RunToEnd(Process& process, DWORD* exitCode, int* boxes = nullptr, DWORD timeoutMs = 90000,
+              std::vector<std::string>* texts = nullptr);
 
 }  // namespace robot

@@ -40,6 +40,7 @@ struct Names {
 struct Row {
     const char* label;
     std::function<void(Names&)> change;
+    bool fails = false;  // a file cannot be placed: the run ends with 3 and takes itself back
 };
 
 bool StartsWithNoCase(const std::string& text, const std::string& start) {
@@ -117,13 +118,19 @@ protected:
         DWORD code = 0;
         ASSERT_TRUE(robot::RunToEnd(install, &code)) << "the install did not end";
         EXPECT_LT(code, 0xC0000000u) << "the install crashed: " << std::hex << code;
-        ASSERT_TRUE(PathExists(target + "SETUP.EXE"));
-        UseTheApplication(names);
-
-        robot::Process uninstall;
-        ASSERT_TRUE(uninstall.Start(target + "SETUP.EXE", "u", target)) << "error " << GetLastError();
-        ASSERT_TRUE(robot::RunToEnd(uninstall, &code)) << "the uninstall did not end";
-        EXPECT_EQ(0u, code) << "the uninstall crashed or stopped: " << std::hex << code;
+        if (row.fails) {
+            EXPECT_EQ(3u, code);
+            EXPECT_FALSE(PathExists(target + "SETUP.EXE"));
+            // The entry this test wrote is as it was; nothing else may stay.
+            DeleteRegTree(HKEY_LOCAL_MACHINE, kEntries + names.appTitle, ProgramUnderTestView());
+        } else {
+            ASSERT_TRUE(PathExists(target + "SETUP.EXE"));
+            UseTheApplication(names);
+            robot::Process uninstall;
+            ASSERT_TRUE(uninstall.Start(target + "SETUP.EXE", "u", target)) << "error " << GetLastError();
+            ASSERT_TRUE(robot::RunToEnd(uninstall, &code)) << "the uninstall did not end";
+            EXPECT_EQ(0u, code) << "the uninstall crashed or stopped: " << std::hex << code;
+        }
 
         snapshot::Difference difference = snapshot::Compare(before, Snap());
         std::vector<std::string> left;
@@ -174,7 +181,7 @@ TEST_F(NamesRoundTrip, LongValuesNeverCrashAndNeverOrphan) {
         {"a scheme of 300", [](Names& n) { n.urls = "mailto," + std::string(300, 's'); }},
         {"Client of 300", [](Names& n) { n.client = std::string(300, 'c'); }},
         {"MAPI of 4000", [](Names& n) { n.mapi = std::string(4000, 'm'); }},
-        {"a file target deeper than MAX_PATH", [&](Names& n) { n.files.push_back("Readme.txt>" + deep); }},
+        {"a file target deeper than MAX_PATH", [&](Names& n) { n.files.push_back("Readme.txt>" + deep); }, true},
         {"a file source longer than MAX_PATH", [](Names& n) { n.files.push_back(std::string(300, 'r')); }},
         {"a group link longer than MAX_PATH", [](Names& n) { n.items.push_back("Mail.exe>" + std::string(300, 'l')); }},
         {"every other field 40,000",

@@ -2,6 +2,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
+#include <sddl.h>
 #include <algorithm>
 #include <cstdlib>
 
@@ -164,6 +165,19 @@ void WriteRegString(HKEY root, const std::string& key, const std::string& name, 
     RegSetValueExA(handle, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>(text.size() + 1));
     RegCloseKey(handle);
+}
+
+void DenyRegValueWrites(HKEY root, const std::string& key, bool deny, REGSAM view) {
+    HKEY opened;
+    if (RegOpenKeyExA(root, key.c_str(), 0, READ_CONTROL | WRITE_DAC | view, &opened) != ERROR_SUCCESS)
+        return;
+    PSECURITY_DESCRIPTOR descriptor = NULL;
+    const char* dacl = deny ? "D:(D;;0x2;;;WD)(A;;KA;;;WD)" : "D:(A;;KA;;;WD)";  // 0x2: KEY_SET_VALUE
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorA(dacl, SDDL_REVISION_1, &descriptor, NULL)) {
+        RegSetKeySecurity(opened, DACL_SECURITY_INFORMATION, descriptor);
+        LocalFree(descriptor);
+    }
+    RegCloseKey(opened);
 }
 
 void DeleteRegTree(HKEY root, const std::string& key, REGSAM view) {

@@ -60,6 +60,9 @@ bool RegKeyExists(HKEY root, const std::string& key, REGSAM view = 0);
 void WriteRegString(HKEY root, const std::string& key, const std::string& name, const std::string& text,
                     REGSAM view = 0);
 void DeleteRegTree(HKEY root, const std::string& key, REGSAM view = 0);
+// Lets everyone read key but, with deny, no one set its values (an administrator's lock);
+// without deny the key is open to all again.
+void DenyRegValueWrites(HKEY root, const std::string& key, bool deny, REGSAM view = 0);
 // The view in which the program under test sees HKLM\SOFTWARE: a 32-bit setup.exe on 64-bit
 // Windows writes its uninstall entry under WOW6432Node, a 64-bit one does not.
 REGSAM ProgramUnderTestView();

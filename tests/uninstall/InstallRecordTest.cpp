@@ -98,14 +98,21 @@ protected:
 
     // A silent install into target: an entry as earlier versions wrote it makes the program
     // propose that folder.
-    void Install(const FixtureApp& from) {
+    void Install(const FixtureApp& from, DWORD expectedCode = 0) {
         WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", target + "SETUP.EXE u", ProgramUnderTestView());
         robot::Process process;
         ASSERT_TRUE(process.Start(from.setupExe, "s", from.folder));
         DWORD code = 99;
         ASSERT_TRUE(process.WaitForExit(&code, 60000));
-        ASSERT_EQ(0u, code);
+        ASSERT_EQ(expectedCode, code);
         ASSERT_TRUE(PathExists(target + "SETUP.EXE"));
+    }
+
+    // The [Files] part of the record in target.
+    std::string RecordedFiles() {
+        std::string record = ReadFileBytes(target + "SETUP.REC");
+        size_t files = record.find("[Files]\r\n");
+        return files == std::string::npos ? record : record.substr(files + 9);
     }
 
     // The stored command exactly as Windows' list of installed programs runs it.
@@ -166,6 +173,49 @@ TEST_F(InstallRecordTest, UpgradeThatDropsOrRenamesAFile) {
         EXPECT_EQ(0u, run.exitCode) << c.name;
         EXPECT_EQ(std::vector<std::string>(), LeftBehind(before)) << c.name;
         EXPECT_EQ(1u, pending.AddedDeletionsIn(target).size()) << c.name;
+        CleanUp();
+    }
+}
+
+// An earlier record that is read-only or hidden is replaced like any other; a record or an
+// uninstall entry that cannot be written fails the upgrade, which leaves version 1, its record and
+// its entry as they were. Either way no entry is lost, and the uninstall leaves nothing behind.
+TEST_F(InstallRecordTest, EarlierRecordThatResistsTheUpgrade) {
+    enum Blocked { kNothingBlocked, kRecordBlocked, kEntryBlocked };
+    struct Case { const char* what; DWORD attributes; Blocked blocked; } cases[] = {
+        {"read-only", FILE_ATTRIBUTE_READONLY, kNothingBlocked},
+        {"hidden", FILE_ATTRIBUTE_HIDDEN, kNothingBlocked},
+        {"record cannot be written", FILE_ATTRIBUTE_NORMAL, kRecordBlocked},
+        {"entry cannot be written", FILE_ATTRIBUTE_NORMAL, kEntryBlocked},
+    };
+    for (const auto& c : cases) {
+        PendingRenames pending;
+        FixtureApp v1 = Version(std::string("v1 ") + c.what, "File0=Record.exe\nFile1=Old.dll\n");
+        FixtureApp v2 = Version(std::string("v2 ") + c.what, "File0=Record.exe\nFile1=Notes.txt\n");
+        snapshot::Entries before = snapshot::Take(dir.Path());
+        Install(v1);
+        std::string v1Record = ReadFileBytes(target + "SETUP.REC");
+        SetFileAttributesA((target + "SETUP.REC").c_str(), c.attributes);
+        if (c.blocked == kRecordBlocked)
+            MakeDirs(target + "SETUP.REC.~tmp");  // where the new record is written first
+        // Install writes the command that points the program at target; the lock comes after it.
+        WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", target + "SETUP.EXE u", ProgramUnderTestView());
+        RegValue v1Command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
+        DenyRegValueWrites(HKEY_LOCAL_MACHINE, kEntry, c.blocked == kEntryBlocked, ProgramUnderTestView());
+        Install(v2, c.blocked == kNothingBlocked ? 0 : 3);
+        DenyRegValueWrites(HKEY_LOCAL_MACHINE, kEntry, false, ProgramUnderTestView());
+        if (c.blocked != kNothingBlocked) {
+            RemoveTree(target + "SETUP.REC.~tmp");
+            EXPECT_EQ(v1Record, ReadFileBytes(target + "SETUP.REC")) << c.what;
+            EXPECT_FALSE(PathExists(target + "Notes.txt")) << c.what;
+            EXPECT_EQ(v1Command.bytes,
+                      ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView()).bytes);
+        } else {
+            EXPECT_EQ("File0=Record.exe\r\nFile1=Notes.txt\r\nFile2=Old.dll\r\n", RecordedFiles()) << c.what;
+        }
+        ProgramRun run = UninstallAsWindowsDoes();
+        EXPECT_EQ(0u, run.exitCode) << c.what;
+        EXPECT_EQ(std::vector<std::string>(), LeftBehind(before)) << c.what;
         CleanUp();
     }
 }

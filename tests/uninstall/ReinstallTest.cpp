@@ -112,6 +112,22 @@ TEST_F(ReinstallTest, AReinstallBeforeTheRestartKeepsItsUninstaller) {
     }
 }
 
+// Forty installs and uninstalls without a restart: each uninstall reclaims the setup programs
+// the earlier ones moved aside, so one copy and its one deletion are left, not forty.
+TEST_F(ReinstallTest, ManyCyclesWithoutARestartLeaveOneMovedAsideCopy) {
+    PendingRenames pending;
+    for (int cycle = 0; cycle < 40; ++cycle) {
+        Install(source, target);
+        UninstallAsWindowsDoes();
+    }
+    std::vector<std::string> left = ListFolder(target);
+    ASSERT_EQ(1u, left.size());
+    EXPECT_EQ(MovedAsideProgram(target), left[0]);
+    EXPECT_EQ((std::vector<std::string>{target + left[0]}), pending.AddedDeletionsIn(target));
+    RestartWindows();
+    EXPECT_EQ(std::vector<std::string>(), ListFolder(target));
+}
+
 // "u" from the distribution folder: with an uninstall entry elsewhere, the installed copy does
 // the uninstall (it asks, it removes); without one, the program uninstalls its own folder as always.
 TEST_F(ReinstallTest, UninstallFromACopyThatIsNotTheInstalledOne) {

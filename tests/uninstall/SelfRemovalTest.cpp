@@ -1,6 +1,7 @@
 // The self-removal: the program moved aside, the removal batch's exact text, and the batch
 // really run by Wine's command interpreter.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,35 @@ TEST(SelfRemovalTest, AProgramThatCannotMoveIsDeletedByItsPath) {
     CloseHandle(holder);
     EXPECT_EQ(1, pending.AddedDeletions(program));
     EXPECT_EQ(std::vector<std::string>{"SETUP.EXE"}, ListFolder(dir.Path()));
+}
+
+// The copies earlier uninstalls moved aside go before the program moves aside itself, with their
+// deletions; a copy still held, another program's deletion and a copy in another folder stay.
+TEST(SelfRemovalTest, EarlierMovedAsideCopiesAreReclaimed) {
+    PendingRenames pending;
+    TempFolder dir{"reclaim"};
+    std::string folder = dir / "App\\", other = dir / "Other\\";
+    std::string free = folder + "~DS1A.tmp", held = folder + "~DS2B.tmp", foreign = folder + "Foreign.tmp",
+                elsewhere = other + "~DS3C.tmp", program = folder + "SETUP.EXE";
+    for (const std::string& path : {free, held, foreign, elsewhere}) {
+        WriteFileBytes(path, "earlier");
+        ASSERT_TRUE(MoveFileExA(path.c_str(), NULL, MOVEFILE_DELAY_UNTIL_REBOOT)) << path;
+    }
+    ASSERT_TRUE(CopyFileA(FixtureMainExe().c_str(), program.c_str(), FALSE));
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ScheduleProgramRemoval(program.c_str());
+    CloseHandle(holder);
+    EXPECT_FALSE(PathExists(free));
+    std::vector<std::string> deletions = pending.AddedDeletionsIn(folder);
+    ASSERT_EQ(3u, deletions.size());
+    EXPECT_EQ(held, deletions[0]);
+    EXPECT_EQ(foreign, deletions[1]);
+    EXPECT_EQ(0u, PathFileNameOf(deletions[2]).find("~DS")) << deletions[2];  // this run's own copy
+    EXPECT_NE(held, deletions[2]);
+    std::vector<std::string> left = {"Foreign.tmp", PathFileNameOf(deletions[2]), "~DS2B.tmp"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, ListFolder(folder));
+    EXPECT_EQ((std::vector<std::string>{elsewhere}), pending.AddedDeletionsIn(other));
 }
 
 TEST(UninstallMessageTest, BackslashesBecomeLineBreaks) {

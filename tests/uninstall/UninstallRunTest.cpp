@@ -77,13 +77,13 @@ TEST_F(UninstallRunTest, SecondUninstallFindsNothingAndStillReports) {
         EXPECT_FALSE(PathExists(app.folder + "RunTest.exe"));
         EXPECT_FALSE(PathExists(app.setupExe));
     }
-    // Each run moved itself aside, and only those names are deleted at the next start.
+    // Each run moved itself aside; the second took the first's copy, which nothing ran any more,
+    // away with its deletion. Only the last name is deleted at the next start.
     EXPECT_EQ(0, pending.AddedDeletions(app.setupExe));
     std::vector<std::string> deletions = pending.AddedDeletionsIn(app.folder);
-    ASSERT_EQ(2u, deletions.size());
-    EXPECT_NE(deletions[0], deletions[1]);
-    for (const auto& path : deletions)
-        EXPECT_TRUE(PathExists(path)) << path;
+    ASSERT_EQ(1u, deletions.size());
+    EXPECT_TRUE(PathExists(deletions[0])) << deletions[0];
+    EXPECT_EQ(MovedAsideProgram(app.folder), deletions[0].substr(app.folder.size()));
 }
 
 // An empty name must not widen a removal to the folder or key that would hold the application's.

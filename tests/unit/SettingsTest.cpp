@@ -147,6 +147,11 @@ TEST_F(LoadSettingsTest, MissingFileGivesEmptyValues) {
     LoadSettings(app, context);
     EXPECT_STREQ("", context.AppTitle);
     EXPECT_STREQ((dir / "NONE.INF").c_str(), app.m_pszProfileName);
+    // Empty by the length the reader returns, whatever the buffers held before.
+    EXPECT_STREQ("", app.GetProfileString("Settings", "Product", ""));
+    CList<CString> files;
+    EXPECT_EQ(0, ReadProfileList(app.m_pszProfileName, kFilesSection, kFilesKeyWord, files));
+    EXPECT_STREQ("", ProfileSection((dir / "NONE.REC").c_str(), kFilesSection).Get("File0"));
 }
 
 TEST_F(LoadSettingsTest, EmptyValueReadsEmptyWhateverTheDefault) {

@@ -1,0 +1,16 @@
+#include "ExitCode.h"
+
+SetupExitCode InstallExitCode(InstallResult result) {
+    switch (result) {
+    case kInstallFinished:
+        return kExitFinished;
+    case kInstallRestartNeeded:
+        return kExitRestartNeeded;
+    case kInstallFolderFailed:
+        return kExitFolderFailed;
+    case kInstallIncomplete:
+    case kInstallUndone:
+        break;
+    }
+    return kExitCopyFailed;
+}

@@ -1,0 +1,127 @@
+#include "InstallRecord.h"
+#include "../util/FileEntries.h"
+#include "../util/FileSystem.h"
+#include "../util/ProfileSection.h"
+#include "../util/SafePath.h"
+#include "../util/Scoped.h"
+#include "../util/Text.h"
+
+CString InstallRecordPath(const char* exePath) { return UpToLast(exePath, '.') + "REC"; }
+
+void ReadRecordedFiles(const char* recordPath, CList<CString>& entries) {
+    ReadProfileList(recordPath, kFilesSection, kFilesKeyWord, entries);
+}
+
+bool KeepsEarlierEntry(const char* entry, const PathSet& listed, const char* targetFolder, CString& target) {
+    CString source;
+    SplitFileEntry(entry, source, target);
+    // A file that is gone needs no removal; an entry that breaks the rules is dropped.
+    return !listed.Contains(target) && IsContainedRelativePath(source) && IsContainedRelativePath(target) &&
+           FileExists(CString(targetFolder) + target);
+}
+
+// One line "name=value". The profile reader (ProfileSection::Get) takes one pair of enclosing
+// quotes away, so a value that has such a pair gets another one.
+static void AddValue(CString& text, const char* name, const CString& value) {
+    int length = value.GetLength();
+    bool enclosed = length > 1 && (value[0] == '"' || value[0] == '\'') && value[length - 1] == value[0];
+    text += CString(name) + "=" + (enclosed ? "\"" + value + "\"" : value) + "\r\n";
+}
+
+// Appended in place: the list may hold tens of thousands of entries.
+static void AddEntry(CString& text, int& index, const char* entry) {
+    char key[kListKeySize];
+    FormatListKey(key, kFilesKeyWord, index++);
+    text += key;
+    text += '=';
+    text += entry;
+    text += "\r\n";
+}
+
+CString InstallRecordText(const SetupContext& context, const char* targetFolder, const char* uninstallMessage,
+                          const CList<CString>& earlier) {
+    CString text = "; What the installs into this folder placed; the uninstall removes it and then this file.\r\n"
+                   "[Settings]\r\n";
+    AddValue(text, "AppTitle", context.AppTitle);
+    AddValue(text, "Vender", context.Vender);
+    AddValue(text, "Product", context.Product);
+    AddValue(text, "SendTo", context.SendTo);
+    AddValue(text, "Client", context.Client);
+    if (uninstallMessage[0])
+        AddValue(text, "UninstMessage", uninstallMessage);
+    text += "[Capabilities]\r\n";
+    AddValue(text, "UrlAssociations", context.UrlAssociations);
+    AddValue(text, "ProgId", context.ProgId);
+
+    text += CString("[") + kFilesSection + "]\r\n";
+    int index = 0;
+    CString folder(targetFolder);
+    CList<CString> placed;
+    for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
+        CString source, target;
+        SplitFileEntry(context.FileList.GetNext(pos), source, target);
+        // Where the copy puts the file: what the copy skips is not recorded.
+        CString installed = InstalledPart(source, target);
+        if (!IsContainedRelativePath(source) || !IsContainedRelativePath(installed) ||
+            !FitsMaxPath(folder + installed))
+            continue;
+        if (installed == source)
+            AddEntry(text, index, installed);
+        else
+            AddEntry(text, index, source + ">" + installed);
+        if (!earlier.IsEmpty())
+            placed.AddTail(installed);
+    }
+    PathSet listed(placed);  // only needed to merge an earlier record
+    CString target;
+    for (POSITION pos = earlier.GetHeadPosition(); pos;) {
+        const CString& entry = earlier.GetNext(pos);
+        if (KeepsEarlierEntry(entry, listed, folder, target))
+            AddEntry(text, index, entry);
+    }
+    return text;
+}
+
+// Beside the record, so that the move that puts it in place never copies.
+static CString WrittenRecordPath(const char* recordPath) { return CString(recordPath) + ".~tmp"; }
+
+RecordFile::RecordFile(const SetupContext& context, const char* targetFolder)
+    : m_folder(targetFolder), m_path(InstallRecordPath(m_folder + PathFileName(context.ExePath))) {}
+
+RecordFile::~RecordFile() {
+    if (!m_written.IsEmpty())
+        ::DeleteFileA(m_written);
+}
+
+DWORD RecordFile::Write(const SetupContext& context, const char* uninstallMessage) {
+    CList<CString> earlier;
+    ReadRecordedFiles(m_path, earlier);
+    CString text = InstallRecordText(context, m_folder, uninstallMessage, earlier);
+    CString written = WrittenRecordPath(m_path);
+    if (!FitsMaxPath(written))
+        return ERROR_FILENAME_EXCED_RANGE;
+    ::SetFileAttributesA(written, FILE_ATTRIBUTE_NORMAL);  // left by a run that ended early
+    ScopedHandle file(::CreateFileA(written, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL));
+    if (!file.IsValid())
+        return ::GetLastError();
+    m_written = written;
+    DWORD length = static_cast<DWORD>(text.GetLength()), done = 0;
+    if (!::WriteFile(file, static_cast<const char*>(text), length, &done, NULL))
+        return ::GetLastError();
+    // A full disk may take part of the text without an error.
+    return done == length ? ERROR_SUCCESS : ERROR_DISK_FULL;
+}
+
+DWORD RecordFile::Commit() {
+    // A read-only or hidden record refuses to be replaced until its attributes are cleared.
+    DWORD attributes = ::GetFileAttributesA(m_path);
+    ::SetFileAttributesA(m_path, FILE_ATTRIBUTE_NORMAL);
+    if (!::MoveFileExA(m_written, m_path, MOVEFILE_REPLACE_EXISTING)) {
+        DWORD error = ::GetLastError();
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            ::SetFileAttributesA(m_path, attributes);
+        return error;
+    }
+    m_written.Empty();
+    return ERROR_SUCCESS;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The install record: what the installs into a folder placed, kept beside the setup program's
+// copy there, so that the uninstall finds it when the settings file is gone and removes what an
+// earlier version placed and a later one no longer lists. It has the settings file's form:
+//   [Settings]      AppTitle, Vender, Product, SendTo, Client, UninstMessage (when not empty)
+//   [Capabilities]  UrlAssociations, ProgId
+//                   as the latest install read them: the names the uninstall removes by
+//   [Files]         File0, File1, ...: every file any install placed, each once, as
+//                   "source>target" or, where the two are the same, "target"; the latest
+//                   install's own entries first, its main program first of all
+// Targets are relative to the folder and inside it; .ini and .kwd files are recorded under the
+// name the copy gives them. A file an earlier install placed stays in the record while it is in
+// the folder, so the record never names more than the latest list and what lies in the folder.
+// This module is the record's one owner: its text, its reading, and the rule for what an
+// earlier record passes on, for the install and for setupcheck alike.
+#include <windows.h>
+#include "../framework/AfxList.h"
+#include "../framework/AfxString.h"
+#include "../util/PathSet.h"
+#include "../app/SetupContext.h"
+
+// The record of the program at exePath: its path up to the last '.', then "REC", as the
+// settings file ends in "INF".
+CString InstallRecordPath(const char* exePath);
+// Appends the record's [Files] entries; none without a record.
+void ReadRecordedFiles(const char* recordPath, CList<CString>& entries);
+
+// Whether an earlier record's entry stays in the new record: a file this install does not list
+// (listed holds the targets it places) that is still in targetFolder. target receives the
+// entry's target part. An entry that breaks the path rules is dropped.
+bool KeepsEarlierEntry(const char* entry, const PathSet& listed, const char* targetFolder, CString& target);
+
+// The record's text: the names as this install has them, uninstallMessage (the uninstall's
+// final message) when not empty, this install's contained targets, then the entries of the
+// earlier record that KeepsEarlierEntry keeps.
+CString InstallRecordText(const SetupContext& context, const char* targetFolder, const char* uninstallMessage,
+                          const CList<CString>& earlier);
+
+// A new record, written beside the old one and checked before it takes the old one's place,
+// so that a run that fails keeps the earlier record whole.
+class RecordFile {
+public:
+    // The record of the setup program's copy in targetFolder.
+    RecordFile(const SetupContext& context, const char* targetFolder);
+    ~RecordFile();  // takes away a written record that was not committed
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Reads the earlier record and writes the new one (InstallRecordText) beside it;
+    // ERROR_SUCCESS only when every byte is written.
+    DWORD Write(const SetupContext& context, const char* uninstallMessage);
+    // Moves the written record over the old one, read-only or hidden as it may be.
+    DWORD Commit();
+    const CString& Path() const { return m_path; }
+
+private:
+    CString m_folder;
+    CString m_path;
+    CString m_written;  // the temporary file while it waits
+};
