@@ -4,6 +4,7 @@
 #include "../res/resource.h"
 #include "../ui/InstallScreen.h"
 #include "../ui/SetupDlg.h"
+#include "../uninstall/AsideCopies.h"
 #include "../uninstall/SelfRemoval.h"
 #include "../uninstall/Uninstall.h"
 #include "../uninstall/UninstallMessage.h"
@@ -33,6 +34,9 @@ BOOL CSetupApp::InitInstance() {
         return FALSE;
     }
     context.ExeFolder = UpToLast(context.ExePath, '\\');
+    // Earlier uninstalls of this folder left their moved-aside copies for the restart; whatever
+    // this run is, the ones no program holds any more go now.
+    ReclaimMovedAsideCopies(context.ExeFolder);
 
     m_nExitCode = kExitBrokenPackage;
     LoadSettings(*this, context);

@@ -128,6 +128,24 @@ TEST_F(ReinstallTest, ManyCyclesWithoutARestartLeaveOneMovedAsideCopy) {
     EXPECT_EQ(std::vector<std::string>(), ListFolder(target));
 }
 
+// The installed copy run again before the restart, for a repair or a new choice of shortcuts,
+// takes the copy an earlier uninstall left with it: no program runs it any more.
+TEST_F(ReinstallTest, AnyRunOfTheInstalledCopyReclaimsEarlierMovedAsideCopies) {
+    PendingRenames pending;
+    Install(source, target);
+    UninstallAsWindowsDoes();
+    std::string aside = MovedAsideProgram(target);
+    ASSERT_FALSE(aside.empty());
+    Install(source, target);
+    FixtureApp installed;
+    installed.folder = target;
+    installed.setupExe = target + "SETUP.EXE";
+    Install(installed, "");
+    EXPECT_FALSE(PathExists(target + aside));
+    EXPECT_EQ(std::vector<std::string>(), pending.AddedDeletionsIn(target));
+    EXPECT_TRUE(PathExists(target + "SETUP.EXE"));
+}
+
 // "u" from the distribution folder: with an uninstall entry elsewhere, the installed copy does
 // the uninstall (it asks, it removes); without one, the program uninstalls its own folder as always.
 TEST_F(ReinstallTest, UninstallFromACopyThatIsNotTheInstalledOne) {
