@@ -170,6 +170,34 @@ TEST_F(OutsideCodePageTest, PackageInSuchAFolderInstallsAndUninstalls) {
     }
 }
 
+// Installed into such a folder (the earlier install's entry names it by its short name), and
+// uninstalled from there by its long name after its settings file went: "u" finds its record.
+TEST_F(OutsideCodePageTest, InstalledInSuchAFolderUninstallsByItsRecord) {
+    const std::wstring target = foreign + L"Installed\\";
+    MakeDirsWide(target);
+    std::string spelled = ShortForm(target);
+    ASSERT_FALSE(spelled.empty());
+    if (spelled.back() != '\\')
+        spelled += '\\';
+    WriteRegString(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString", "\"" + spelled + "SETUP.EXE\" u",
+                   ProgramUnderTestView());
+    FixtureApp app = MakeApp(dir, kApp);
+    ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+    EXPECT_EQ(0u, FinishRun(process, true));
+    EXPECT_TRUE(ExistsWide(target + L"Mail.exe"));
+    EXPECT_TRUE(ExistsWide(target + L"SETUP.REC"));
+    EXPECT_EQ("\"" + spelled + "SETUP.EXE\" u", UninstallCommand(kApp));
+
+    ASSERT_TRUE(DeleteFileW((target + L"SETUP.INF").c_str()));
+    ASSERT_TRUE(process.StartWide(target + L"SETUP.EXE", L"u", target));
+    DWORD code = 99;
+    ASSERT_TRUE(robot::RunToEnd(process, &code));
+    EXPECT_EQ(0u, code);
+    for (const wchar_t* name : {L"Mail.exe", L"doc\\Help.txt", L"Mail.ini", L"SETUP.REC"})
+        EXPECT_FALSE(ExistsWide(target + name)) << ShortForm(target);
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView()));
+}
+
 class ForeignUserFoldersTest : public OutsideCodePageTest {
 protected:
     void SetUp() override {
