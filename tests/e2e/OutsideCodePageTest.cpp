@@ -126,19 +126,7 @@ DWORD FinishRun(robot::Process& process, bool silent, std::vector<std::string>* 
     if (!dialog)
         return code;
     robot::Press(dialog, IDOK);
-    EXPECT_TRUE(robot::WaitFor(
-        [&] {
-            for (HWND window : process.Windows())
-                if (robot::IsMessageBox(window)) {
-                    if (boxes)
-                        boxes->push_back(robot::ReadMessageBox(window).text);
-                    robot::Press(window, IDOK);
-                    robot::WaitUntilGone(window);
-                }
-            return !process.Running();
-        },
-        60000));
-    process.WaitForExit(&code);
+    EXPECT_TRUE(robot::RunToEnd(process, &code, nullptr, 60000, boxes));
     return code;
 }
 
