@@ -11,20 +11,14 @@ static bool IsAsideCopyIn(const char* path, const char* folder) {
 }
 
 void ReclaimMovedAsideCopies(const char* folder) {
-    CList<ScheduledRename> renames, kept;
-    ReadRenameSchedule(renames);
-    bool reclaimed = false;
-    for (POSITION pos = renames.GetHeadPosition(); pos;) {
-        const ScheduledRename& rename = renames.GetNext(pos);
+    RenameSchedule schedule;
+    for (int i = 0; i < schedule.Count(); ++i) {
+        const ScheduledRename& rename = schedule.At(i);
         const char* path = ScheduledPlainPath(rename.source);
         // A copy that an earlier run left and no program runs any more goes now.
         if (rename.target.IsEmpty() && IsAsideCopyIn(path, folder) &&
-            (::DeleteFileA(path) || ::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)) {
-            reclaimed = true;
-            continue;
-        }
-        kept.AddTail(rename);
+            (::DeleteFileA(path) || ::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES))
+            schedule.Drop(i);
     }
-    if (reclaimed)
-        WriteRenameSchedule(kept);
+    schedule.Save();
 }

@@ -2,7 +2,6 @@
 #include <windows.h>
 #include "../util/SystemPath.h"
 #include "../util/Text.h"
-#include "AsideCopies.h"
 #include "RemovalBatch.h"
 
 const char kRemovalBatchPath[] = "\\DelUS.bat";
@@ -21,7 +20,6 @@ CString ReserveAsideName(const char* programPath) {
 }
 
 void ScheduleProgramRemoval(const char* programPath) {
-    ReclaimMovedAsideCopies(UpToLast(programPath, '\\'));
     // A running program may be renamed on the NT family, not elsewhere: there the batch does it.
     CString aside = ReserveAsideName(programPath);
     bool movedAside = !aside.IsEmpty() && ::MoveFileExA(programPath, aside, MOVEFILE_REPLACE_EXISTING);

@@ -39,21 +39,19 @@ void CancelReplacement(const char* target) {
 void CancelScheduledReplacements(const CList<CString>& targets) {
     if (targets.IsEmpty())
         return;
-    CList<ScheduledRename> renames, kept;
-    ReadRenameSchedule(renames);
-    for (POSITION pos = renames.GetHeadPosition(); pos;) {
-        const ScheduledRename& rename = renames.GetNext(pos);
-        bool ours = false;
-        for (POSITION at = targets.GetHeadPosition(); at && !ours;) {
+    RenameSchedule schedule;
+    for (int i = 0; i < schedule.Count(); ++i) {
+        const ScheduledRename& rename = schedule.At(i);
+        for (POSITION at = targets.GetHeadPosition(); at;) {
             const CString& target = targets.GetNext(at);
-            ours = PendingReplacementPath(target).CompareNoCase(ScheduledPlainPath(rename.source)) == 0 &&
-                   target.CompareNoCase(ScheduledPlainPath(rename.target)) == 0;
+            if (PendingReplacementPath(target).CompareNoCase(ScheduledPlainPath(rename.source)) == 0 &&
+                target.CompareNoCase(ScheduledPlainPath(rename.target)) == 0) {
+                schedule.Drop(i);
+                break;
+            }
         }
-        if (!ours)
-            kept.AddTail(rename);
     }
-    if (kept.GetCount() != renames.GetCount())
-        WriteRenameSchedule(kept);
+    schedule.Save();
     for (POSITION pos = targets.GetHeadPosition(); pos;)
         CancelReplacement(targets.GetNext(pos));
 }
@@ -73,10 +71,9 @@ static bool StartsWithNoCase(const char* text, const char* prefix) {
 }
 
 void ReadWaitingTargets(CList<CString>& targets) {
-    CList<ScheduledRename> renames;
-    ReadRenameSchedule(renames);
-    for (POSITION pos = renames.GetHeadPosition(); pos;) {
-        const ScheduledRename& rename = renames.GetNext(pos);
+    RenameSchedule schedule;
+    for (int i = 0; i < schedule.Count(); ++i) {
+        const ScheduledRename& rename = schedule.At(i);
         const char* target = ScheduledPlainPath(rename.target);
         if (*target && PendingReplacementPath(target).CompareNoCase(ScheduledPlainPath(rename.source)) == 0)
             targets.AddTail(target);
@@ -86,10 +83,9 @@ void ReadWaitingTargets(CList<CString>& targets) {
 void CancelReplacementsIn(const char* folder) {
     if (!folder[0])
         return;
-    CList<ScheduledRename> renames;
-    ReadRenameSchedule(renames);
-    for (POSITION pos = renames.GetHeadPosition(); pos;) {
-        const ScheduledRename& rename = renames.GetNext(pos);
+    RenameSchedule schedule;
+    for (int i = 0; i < schedule.Count(); ++i) {
+        const ScheduledRename& rename = schedule.At(i);
         CString waiting = ScheduledPlainPath(rename.source);
         const char* target = ScheduledPlainPath(rename.target);
         // Only this program's own waiting files: exactly <target>.~new, the target in folder.

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
 #include "uninstall/RemovalBatch.h"
+#include "uninstall/AsideCopies.h"
 #include "uninstall/SelfRemoval.h"
 #include "uninstall/UninstallMessage.h"
 
@@ -198,8 +199,26 @@ TEST(SelfRemovalTest, AProgramThatCannotMoveIsDeletedByItsPath) {
     EXPECT_EQ(std::vector<std::string>{"SETUP.EXE"}, ListFolder(dir.Path()));
 }
 
-// The copies earlier uninstalls moved aside go before the program moves aside itself, with their
-// deletions; a copy still held, another program's deletion and a copy in another folder stay.
+// The schedule's value as the system keeps it, wide.
+std::wstring WideRenameSchedule() {
+    HKEY key;
+    std::wstring value;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ,
+                      &key) != ERROR_SUCCESS)
+        return value;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, L"PendingFileRenameOperations", NULL, NULL, NULL, &size) == ERROR_SUCCESS) {
+        value.resize(size / sizeof(wchar_t) + 1);
+        RegQueryValueExW(key, L"PendingFileRenameOperations", NULL, NULL, reinterpret_cast<BYTE*>(&value[0]), &size);
+        value.resize(size / sizeof(wchar_t));
+    }
+    RegCloseKey(key);
+    return value;
+}
+
+// The copies earlier uninstalls moved aside go, with their deletions; a copy still held, other
+// programs' deletions (one named outside the code page among them, which must stay whole) and
+// a copy in another folder stay. Then the program moves aside itself.
 TEST(SelfRemovalTest, EarlierMovedAsideCopiesAreReclaimed) {
     PendingRenames pending;
     TempFolder dir{"reclaim"};
@@ -210,11 +229,20 @@ TEST(SelfRemovalTest, EarlierMovedAsideCopiesAreReclaimed) {
         WriteFileBytes(path, "earlier");
         ASSERT_TRUE(MoveFileExA(path.c_str(), NULL, MOVEFILE_DELAY_UNTIL_REBOOT)) << path;
     }
+    wchar_t widePath[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, other.c_str(), -1, widePath, MAX_PATH);
+    std::wstring outside = std::wstring(widePath) + L"\uBC1B\uC740 \u2709.tmp";
+    HANDLE file = CreateFileW(outside.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+    ASSERT_TRUE(MoveFileExW(outside.c_str(), NULL, MOVEFILE_DELAY_UNTIL_REBOOT));
     ASSERT_TRUE(CopyFileA(FixtureMainExe().c_str(), program.c_str(), FALSE));
     HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ScheduleProgramRemoval(program.c_str());
+    ReclaimMovedAsideCopies(folder.c_str());
     CloseHandle(holder);
     EXPECT_FALSE(PathExists(free));
+    EXPECT_NE(std::wstring::npos, WideRenameSchedule().find(L"\\??\\" + outside + L'\0'));
+    ScheduleProgramRemoval(program.c_str());
     std::vector<std::string> deletions = pending.AddedDeletionsIn(folder);
     ASSERT_EQ(3u, deletions.size());
     EXPECT_EQ(held, deletions[0]);
@@ -224,7 +252,8 @@ TEST(SelfRemovalTest, EarlierMovedAsideCopiesAreReclaimed) {
     std::vector<std::string> left = {"Foreign.tmp", PathFileNameOf(deletions[2]), "~DS2B.tmp"};
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, ListFolder(folder));
-    EXPECT_EQ((std::vector<std::string>{elsewhere}), pending.AddedDeletionsIn(other));
+    EXPECT_EQ(2u, pending.AddedDeletionsIn(other).size());
+    EXPECT_EQ(elsewhere, pending.AddedDeletionsIn(other)[0]);
 }
 
 TEST(UninstallMessageTest, BackslashesBecomeLineBreaks) {
