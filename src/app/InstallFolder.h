@@ -1,5 +1,5 @@
 #pragma once
-#include "SetupContext.h"
+#include "../context/SetupContext.h"
 
 // The folder proposed for the install, ending with a backslash: the program-files folder +
 // Vender + AppTitle, or the folder of an earlier install's uninstall command. Makes the

@@ -2,7 +2,7 @@
 // "u" from a copy of the program that is not the installed one (the distribution folder, say)
 // must not remove the registration and leave the installed files orphaned, nor delete the
 // files beside it: the uninstall goes through the installed copy instead.
-#include "SetupContext.h"
+#include "../context/SetupContext.h"
 
 // The program that the application's uninstall entry names, when its folder is not this
 // program's folder. False without an entry (none is written without an uninstall message),

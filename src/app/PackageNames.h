@@ -1,5 +1,5 @@
 #pragma once
-#include "SetupContext.h"
+#include "../context/SetupContext.h"
 
 // AppTitle and Vender name the default folder, the uninstall entry and the per-user key:
 // each must be one plain name (Vender may be empty), and the folder and the key must fit

@@ -2,7 +2,7 @@
 // "u" on a copy whose settings file is gone (users delete files before they uninstall): the
 // install record beside it and the uninstall entries that name it say what there is to remove.
 #include "../framework/AfxWinApp.h"
-#include "SetupContext.h"
+#include "../context/SetupContext.h"
 
 // False when neither a record nor an entry naming this program exists: nothing to uninstall.
 // Otherwise the record, when there is one, becomes the application's profile (the final

@@ -1,7 +1,7 @@
 #pragma once
 #include "../framework/AfxWinApp.h"
 #include "../util/ProfileSection.h"
-#include "SetupContext.h"
+#include "../context/SetupContext.h"
 
 // The settings file beside the program: its path up to the last '.', then "INF".
 CString SettingsFilePath(const char* exePath);

@@ -1,6 +1,6 @@
 #pragma once
 // The plan of the [Files] and [Group] lists, judged by the install's and uninstall's own rules.
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 #include "CheckReport.h"
 
 // Paths relative to the install folder of the files an install puts there.

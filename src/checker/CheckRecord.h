@@ -1,6 +1,6 @@
 #pragma once
 // The install record an install into the folder writes, and what an earlier record there adds.
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 #include "CheckFiles.h"
 #include "CheckReport.h"
 

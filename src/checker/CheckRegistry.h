@@ -2,7 +2,7 @@
 // The uninstall entry, the shortcuts to the main program and the mail-client registration,
 // judged by the install's and uninstall's own rules.
 #include "../framework/AfxWinApp.h"
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 #include "CheckFiles.h"
 #include "CheckReport.h"
 

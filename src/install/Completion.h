@@ -1,5 +1,5 @@
 #pragma once
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 #include "InstallObserver.h"
 
 // The completion message (telling of a restart that finishes the install when restartNeeded,

@@ -1,5 +1,5 @@
 #pragma once
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 #include "../util/PendingReplacement.h"
 #include "InstallObserver.h"
 

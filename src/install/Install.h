@@ -2,7 +2,7 @@
 // The install sequence, in its fixed order: target folder, copy, install record and uninstall
 // entry, Send To and desktop shortcuts, mail client, Start-menu group, completion. Up to the
 // entry and the record it is all or nothing: a failure there leaves what was there before.
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 #include "InstallObserver.h"
 #include "InstallOptions.h"
 

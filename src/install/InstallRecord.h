@@ -17,7 +17,7 @@
 #include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
 #include "../util/PathSet.h"
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 
 // The record of the program at exePath: its path up to the last '.', then "REC", as the
 // settings file ends in "INF".

@@ -1,5 +1,5 @@
 #pragma once
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 
 // Registers the application as a client of the kind named by Client, and for "Mail" as
 // mailto handler with its capabilities.

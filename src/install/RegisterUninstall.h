@@ -1,5 +1,5 @@
 #pragma once
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 #include "../util/PendingReplacement.h"
 
 // The size of the installed files in KB, rounded up; settingsPath is the settings file that

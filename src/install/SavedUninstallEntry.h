@@ -2,7 +2,7 @@
 // The uninstall entry as an earlier install left it, saved before this install writes its own,
 // so that a run that fails puts the earlier one back whole (or none, where there was none).
 #include <windows.h>
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 
 class SavedUninstallEntry {
 public:

@@ -1,5 +1,5 @@
 #pragma once
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 #include "InstallObserver.h"
 #include "InstallOptions.h"
 #include "ShellLink.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 
 // Removes what an install of context's application created, silently; the setup program
 // itself and its folder stay for the self-removal. settingsPath is the settings file beside it,

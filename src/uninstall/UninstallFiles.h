@@ -1,6 +1,6 @@
 #pragma once
 // The file steps of the uninstall: installed files, the settings file and the shortcuts.
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 
 // One file of the application, target relative to folder, with the help viewers' companions;
 // a target outside folder is passed over.

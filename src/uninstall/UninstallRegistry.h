@@ -1,7 +1,7 @@
 #pragma once
 // The registry steps of the uninstall. Names from the settings are used only when each is
 // one plain name, so that an empty or odd value never reaches a key above the application's.
-#include "../app/SetupContext.h"
+#include "../context/SetupContext.h"
 
 // SOFTWARE\Vender\AppTitle in every hive under HKEY_USERS; the Vender keys stay.
 void RemoveUserKeys(const SetupContext& context);

@@ -2,7 +2,7 @@
 // Helpers of the shortcut tests: reading links back, saved registry values, own message boxes.
 #include <windows.h>
 #include <string>
-#include "app/SetupContext.h"
+#include "context/SetupContext.h"
 
 namespace links_test {
 

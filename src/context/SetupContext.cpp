@@ -1,0 +1,4 @@
+#include "SetupContext.h"
+
+SetupContext::SetupContext()
+    : FileCount(0), OsVersion(), Silent(false), Uninstalled(false) {}
