@@ -3,6 +3,7 @@
 #include "../util/FileEntries.h"
 #include "../app/Settings.h"
 #include "../util/FileSystem.h"
+#include "../util/RepeatedTargets.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
 #include "CheckValues.h"
@@ -14,7 +15,8 @@ bool InstalledFiles::Contains(const char* relativePath) const {
     return false;
 }
 
-static void CheckEntry(const SetupContext& context, const char* targetFolder, const CString& key,
+// False when the entry places nothing, so that a later entry naming the same file would.
+static bool CheckEntry(const SetupContext& context, const char* targetFolder, const CString& key,
                        const CString& entry, bool isMain, CheckReport& report, InstalledFiles& installed) {
     CheckValue(key, entry, report);
     CString source, target;
@@ -23,11 +25,11 @@ static void CheckEntry(const SetupContext& context, const char* targetFolder, co
     if (!IsContainedRelativePath(source) || !IsContainedRelativePath(target)) {
         report.Problem(label + "skipped: the " + (IsContainedRelativePath(source) ? "target" : "source") +
                        " leaves its folder (absolute, drive, leading \\ or /, or ..); neither copied nor removed");
-        return;
+        return false;
     }
     if (!FileExists(context.ExeFolder + source)) {
         report.Problem(label + "skipped: the source " + context.ExeFolder + source + " does not exist");
-        return;
+        return false;
     }
     CString landing = InstalledPart(source, target);
     installed.Add(landing);
@@ -43,6 +45,26 @@ static void CheckEntry(const SetupContext& context, const char* targetFolder, co
     if (isMain && landing.CompareNoCase(source) != 0)
         report.Problem(label + "the shortcuts, the icon and the mail client name the main program as " + targetFolder +
                        source + ", but it is installed as " + targetFolder + landing);
+    return true;
+}
+
+// An entry that the install passes over because another copy takes its file; false for the rest.
+static bool IsPassedOver(const RepeatedTargets& repeats, int index, const CString& key, const CString& entry,
+                         const CList<CString>& fileList, CheckReport& report) {
+    if (repeats.IsOwnFile(index)) {
+        report.Problem(key + "=" + entry + ": names the setup program or its settings file, which the install "
+                       "copies itself (they are the uninstaller); this entry is passed over");
+        return true;
+    }
+    if (repeats.MayPlace(index))
+        return false;
+    int first = repeats.FirstNaming(index);
+    POSITION pos = fileList.GetHeadPosition();
+    for (int at = 0; at < first; ++at)
+        fileList.GetNext(pos);
+    report.Problem(key + "=" + entry + ": names the same file as " + ListKey(kFilesKeyWord, first) + "=" +
+                   fileList.GetNext(pos) + " (letter case and / do not tell files apart); only the first is copied");
+    return true;
 }
 
 void CheckFileList(const SetupContext& context, const char* targetFolder, CheckReport& report,
@@ -50,12 +72,17 @@ void CheckFileList(const SetupContext& context, const char* targetFolder, CheckR
     report.Heading("Files copied into the install folder");
     if (context.FileList.IsEmpty())
         report.Note("no [Files] entries: no main program, so no shortcuts, icon or version");
-    int index = 0;
-    for (POSITION pos = context.FileList.GetHeadPosition(); pos; ++index)
-        CheckEntry(context, targetFolder, ListKey(kFilesKeyWord, index), context.FileList.GetNext(pos), index == 0,
-                   report, installed);
     CString settingsName = PathFileName(SettingsFilePath(context.ExePath));
     CString programName = PathFileName(context.ExePath);
+    RepeatedTargets repeats(context.FileList, programName, settingsName);
+    int index = 0;
+    for (POSITION pos = context.FileList.GetHeadPosition(); pos; ++index) {
+        CString key = ListKey(kFilesKeyWord, index);
+        const CString& entry = context.FileList.GetNext(pos);
+        if (!IsPassedOver(repeats, index, key, entry, context.FileList, report) &&
+            CheckEntry(context, targetFolder, key, entry, index == 0, report, installed))
+            repeats.Placed(index);
+    }
     report.Line("copy  " + settingsName + " and " + programName + " -> " + targetFolder + "  (for the uninstall)");
     installed.Add(settingsName);
     installed.Add(programName);

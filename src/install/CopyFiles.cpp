@@ -2,6 +2,7 @@
 #include "../util/FileEntries.h"
 #include "../util/FileSystem.h"
 #include "../util/PathSet.h"
+#include "../util/RepeatedTargets.h"
 #include "../util/SafePath.h"
 #include "../util/Scoped.h"
 #include "../util/Text.h"
@@ -23,6 +24,8 @@ static BOOL CopyWholePaths(const char* from, const char* to, BOOL failIfExists) 
 //   source not in the package      skipped silently
 //   source there but unreadable    the copy's error code, a failure like any other
 //   source and target the same     nothing to do (the installed copy run again)
+//   target placed by an earlier one passed over: the first entry the package holds wins
+//   the program's or settings' name passed over: the program's own copies take that place
 //   anything else                  the copy's error code
 // A run that fails puts the kept files back (UndoCopy); one that succeeds deletes them
 // (DropKeptFiles). A rename costs no space, so a full disk cannot stop the way back.
@@ -108,25 +111,31 @@ public:
         : m_outcome(outcome), m_observer(observer), m_packageFile(packageFile) {}
 
     // Copies a file that replaces an existing one; a target in use waits for ResolveFilesInUse.
-    void Place(const FileCopy& file) {
+    // False only when the package does not hold the source.
+    bool Place(const FileCopy& file) {
         DWORD error = CopyReplacing(file.source, file.target);
         if (error == ERROR_SUCCESS)
-            return;
+            return true;
         if (error == kTargetInUse) {
             m_inUse.AddTail(file);
-            return;
+            return true;
         }
         if (IsMissingFromPackage(file.source, m_packageFile))
-            return;
+            return false;
         m_outcome.failures.AddTail(FileFailure{file.name, error});
         if (file.listed && HasExtension(file.name, ".exe"))
             m_observer.ProgramCopyFailed(file.name, error);
+        return true;
     }
 
-    // Settings-type files never replace a copy the user may have changed.
-    void PlaceIfAbsent(const char* source, const CString& target) {
-        if (CopyWholePaths(source, target, TRUE))
+    // Settings-type files never replace a copy the user may have changed. False when the
+    // package does not hold the source.
+    bool PlaceIfAbsent(const char* source, const CString& target) {
+        if (CopyWholePaths(source, target, TRUE)) {
             m_outcome.createdFiles.AddTail(target);
+            return true;
+        }
+        return ::GetFileAttributesA(source) != INVALID_FILE_ATTRIBUTES;
     }
 
     // The files found in use: tried again while the user asks for it, then left to the restart.
@@ -240,16 +249,16 @@ private:
     CList<FileCopy> m_inUse;
 };
 
-void CopyEntry(const SetupContext& context, const char* entry, const CString& targetFolder, Copier& copier) {
+// False when the entry places nothing: it leaves its folders or the package lacks its source.
+bool CopyEntry(const SetupContext& context, const char* entry, const CString& targetFolder, Copier& copier) {
     CString source, target;
     SplitFileEntry(entry, source, target);
     // An entry must not read or write outside its folders.
     if (!IsContainedRelativePath(source) || !IsContainedRelativePath(target))
-        return;
+        return false;
     if (IsSettingsTypeFile(source))
-        copier.PlaceIfAbsent(context.ExeFolder + source, targetFolder + source);
-    else
-        copier.Place(FileCopy{context.ExeFolder + source, targetFolder + target, source, true});
+        return copier.PlaceIfAbsent(context.ExeFolder + source, targetFolder + source);
+    return copier.Place(FileCopy{context.ExeFolder + source, targetFolder + target, source, true});
 }
 
 // The setup program and its settings file are the uninstaller: a cut or missing copy of
@@ -264,9 +273,14 @@ void CopyFiles(const SetupContext& context, const char* settingsPath, const char
                CopyOutcome& outcome, InstallObserver& observer) {
     Copier copier(outcome, observer, settingsPath);
     CString folder(targetFolder);
+    // Each file of the folder is placed once: a second copy would put the first one aside
+    // over the earlier version's file.
+    RepeatedTargets repeats(context.FileList, PathFileName(context.ExePath), PathFileName(settingsPath));
     int position = 0;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
-        CopyEntry(context, context.FileList.GetNext(pos), folder, copier);
+        const CString& entry = context.FileList.GetNext(pos);
+        if (repeats.MayPlace(position) && CopyEntry(context, entry, folder, copier))
+            repeats.Placed(position);
         observer.SetProgress(++position);
     }
     CString settingsTarget = CString(targetFolder) + PathFileName(settingsPath);

@@ -78,6 +78,11 @@ TEST(SettingsChecker, EachMistakeAndItsVerdict) {
           "install folder"}},
         {"product-not-a-name", 1, {"Product=Check\\App: not a shortcut name inside its folder; no shortcuts are made"}},
         {"apptitle-not-plain", 1, {"AppTitle=..\\Shared, Vender=Check Tests: each must be one plain name"}},
+        {"repeated-target", 1,
+         {"File2=App.exe>docs/README.TXT: names the same file as File1=Readme.txt>Docs\\Readme.txt (letter case and / "
+          "do not tell files apart); only the first is copied",
+          "File3=SETUP.EXE: names the setup program or its settings file, which the install copies itself (they are "
+          "the uninstaller); this entry is passed over"}},
         {"no-uninstall-entry", 0, {}},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include "install/InstallFixture.h"
+#include "uninstall/PendingRenames.h"
 
 using namespace install_fixture;
 
@@ -97,6 +98,54 @@ TEST_F(SilentInstallTest, FailuresShowNothingAndEndWith3) {
         EXPECT_EQ(!c.undone, RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView())) << c.what;
         RemoveTree(target);
     }
+}
+
+// A file named twice in [Files] (letter case, '/') and the setup program named there too: each
+// is placed once, so a later failure puts the earlier version back whole, SETUP.EXE included,
+// and its stored uninstall still runs. A run that fits takes the first entry's file.
+TEST_F(SilentInstallTest, FileNamedTwiceIsPlacedOnce) {
+    PendingRenames pending;
+    std::string target = ProposedFolder(kApp);
+    std::string repeated = "File4=A.txt\nFile5=B.txt>a.TXT\nFile6=Help.txt>DOC/help.TXT\nFile7=SETUP.EXE\n";
+    for (bool fails : {true, false}) {
+        CleanUp(kApp);
+        WriteFileBytes(app.settings, Settings(kApp) + "File4=A.txt\n");
+        WriteFileBytes(app.folder + "A.txt", "a 1");
+        ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+        DWORD code = 99;
+        ASSERT_TRUE(process.WaitForExit(&code, 60000));
+        ASSERT_EQ(0u, code);
+        std::string entry = ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString",
+                                         ProgramUnderTestView()).bytes;
+
+        WriteFileBytes(app.settings, Settings(kApp) + repeated + "File8=Blocked.dat\n");
+        for (const char* name : {"A.txt", "B.txt", "Help.txt", "Blocked.dat"})
+            WriteFileBytes(app.folder + name, std::string(name) + " 2");
+        if (fails)
+            MakeDirs(target + "Blocked.dat");
+        ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+        code = 99;
+        ASSERT_TRUE(process.WaitForExit(&code, 60000));
+        RemoveTree(target + "Blocked.dat");
+        EXPECT_EQ(fails ? 3u : 0u, code);
+        EXPECT_EQ(fails ? "a 1" : "A.txt 2", ReadFileBytes(target + "A.txt")) << fails;
+        EXPECT_EQ(fails ? "help" : "Help.txt 2", ReadFileBytes(target + "doc\\Help.txt")) << fails;
+        EXPECT_TRUE(ReadFileBytes(app.setupExe) == ReadFileBytes(target + "SETUP.EXE")) << fails << ": not whole";
+        for (const std::string& name : ListFolder(target))
+            EXPECT_EQ(std::string::npos, name.find(".~")) << name;
+        EXPECT_EQ(entry, ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), "UninstallString",
+                                      ProgramUnderTestView()).bytes);
+
+        robot::Process uninstall;
+        ASSERT_TRUE(uninstall.StartCommandLine(entry.c_str()));
+        code = 99;
+        ASSERT_TRUE(robot::RunToEnd(uninstall, &code));
+        EXPECT_EQ(0u, code) << fails;
+        EXPECT_FALSE(PathExists(target + "A.txt")) << fails;
+        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView())) << fails;
+        RemoveTree(target);
+    }
+    RemoveTree(app.folder + "A.txt");
 }
 
 }  // namespace
