@@ -5,9 +5,14 @@
 #include "Scoped.h"
 #include "WidePath.h"
 
+const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A handle held on a folder while the walk is inside: no one else may delete or rename the
+// folder meanwhile (so it cannot be swapped for a link), and listing it is still allowed.
+const DWORD kShareAllButDeletion = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
 // Opens an entry of a folder itself, not what a link leads to (where the system can tell).
-static HANDLE OpenEntry(const wchar_t* path, DWORD access) {
-    return ::CreateFileW(path, access | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+static HANDLE OpenEntry(const wchar_t* path, DWORD access, DWORD share) {
+    return ::CreateFileW(path, access | FILE_READ_ATTRIBUTES, share, NULL, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, NULL);
 }
 
@@ -46,48 +51,32 @@ static bool LeadsElsewhere(HANDLE handle, const WidePath& folderFinal, const wch
 // opens what its Unix links lead to, and its RemoveDirectoryW would delete that folder when
 // empty: such a link stays.
 static bool RemoveLink(const wchar_t* path) {
-    ScopedHandle link(OpenEntry(path, DELETE));
+    ScopedHandle link(OpenEntry(path, DELETE, kShareAll));
     return link.IsValid() && IsReparsePoint(link) && DeleteOnClose(link);
 }
 
 static bool RemoveFile(const wchar_t* path, DWORD attributes, const WidePath& folderFinal, const wchar_t* name) {
-    ScopedHandle file(OpenEntry(path, DELETE));
+    // Opened without sharing deletion: no one can rename it until it is gone.
+    ScopedHandle file(OpenEntry(path, DELETE, kShareAllButDeletion));
     if (!file.IsValid() || LeadsElsewhere(file, folderFinal, name))
         return false;
     if (IsReparsePoint(file))
         return DeleteOnClose(file);
-    // As the shell's deletion: a read-only file goes too. No one can rename it while it is open.
+    // As the shell's deletion: a read-only file goes too.
     if ((attributes & FILE_ATTRIBUTE_READONLY) && !::SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY))
         return false;
     return DeleteOnClose(file);
-}
-
-static bool RemoveOpenedFolder(WidePath& path, HANDLE folder, const WidePath& final);
-
-static bool RemoveSubfolder(WidePath& path, DWORD attributes, const WidePath& folderFinal, const wchar_t* name) {
-    // Opened without sharing deletion: while the walk is inside, no one can swap the folder for
-    // a link.
-    ScopedHandle folder(OpenEntry(path, DELETE));
-    if (!folder.IsValid() || LeadsElsewhere(folder, folderFinal, name))
-        return false;
-    if (IsReparsePoint(folder))
-        return DeleteOnClose(folder);
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        ::SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
-    WidePath final;
-    if (folderFinal.Length() > 0 && !FinalPathOf(folder, final))
-        return false;
-    return RemoveOpenedFolder(path, folder, final);
 }
 
 static bool IsDotName(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
-// Empties the folder at path, which folder holds open, then marks it for deletion.
-static bool RemoveOpenedFolder(WidePath& path, HANDLE folder, const WidePath& final) {
+static bool RemoveFolder(WidePath& path, DWORD attributes, const WidePath& parentFinal, const wchar_t* name);
+
+// Removes everything in the folder at path, whose real location is final (empty where unknown).
+static bool RemoveContents(WidePath& path, const WidePath& final) {
     int length = path.Length();
-    bool removed = true;
     if (!path.Append(L"*"))
         return false;
     WIN32_FIND_DATAW data;
@@ -95,6 +84,7 @@ static bool RemoveOpenedFolder(WidePath& path, HANDLE folder, const WidePath& fi
     path.Truncate(length);
     if (!find.IsValid())
         return false;
+    bool removed = true;
     do {
         if (IsDotName(data.cFileName))
             continue;
@@ -106,12 +96,44 @@ static bool RemoveOpenedFolder(WidePath& path, HANDLE folder, const WidePath& fi
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
             removed = RemoveLink(path) && removed;
         else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            removed = RemoveSubfolder(path, attributes, final, data.cFileName) && removed;
+            removed = RemoveFolder(path, attributes, final, data.cFileName) && removed;
         else
             removed = RemoveFile(path, attributes, final, data.cFileName) && removed;
         path.Truncate(length);
     } while (::FindNextFileW(find, &data));
-    return removed && DeleteOnClose(folder);
+    return removed;
+}
+
+// Removes the emptied folder at path, when it is still the one the walk emptied.
+static bool RemoveEmptiedFolder(const wchar_t* path, const WidePath& final) {
+    ScopedHandle folder(OpenEntry(path, DELETE, kShareAll));
+    if (!folder.IsValid() || IsReparsePoint(folder))
+        return false;
+    WidePath now;
+    if (final.Length() > 0 && (!FinalPathOf(folder, now) || !now.SameAs(final)))
+        return false;
+    return DeleteOnClose(folder);
+}
+
+// The folder at path, found in a folder whose real location is parentFinal (empty where unknown
+// or for the folder handed in).
+static bool RemoveFolder(WidePath& path, DWORD attributes, const WidePath& parentFinal, const wchar_t* name) {
+    WidePath final;
+    {
+        ScopedHandle held(OpenEntry(path, 0, kShareAllButDeletion));
+        if (!held.IsValid() || IsReparsePoint(held) || LeadsElsewhere(held, parentFinal, name))
+            return false;
+        // Links above the folder handed in (a Start menu moved elsewhere) are the user's: its
+        // own real location is where the comparisons start.
+        bool knowsFinal = FinalPathOf(held, final);
+        if (parentFinal.Length() > 0 && !knowsFinal)
+            return false;
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            ::SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+        if (!RemoveContents(path, final))
+            return false;
+    }
+    return RemoveEmptiedFolder(path, final);
 }
 
 bool DeleteFolderTree(const char* path) {
@@ -123,20 +145,6 @@ bool DeleteFolderTree(const char* path) {
         return false;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return RemoveLink(folder);
-    bool removed = false;
-    {
-        ScopedHandle opened(OpenEntry(folder, DELETE));
-        if (!opened.IsValid())
-            return false;
-        if (IsReparsePoint(opened))
-            return DeleteOnClose(opened);
-        if (attributes & FILE_ATTRIBUTE_READONLY)
-            ::SetFileAttributesW(folder, attributes & ~FILE_ATTRIBUTE_READONLY);
-        // The folder's real location; links above it (a Start menu moved elsewhere) are the user's.
-        WidePath final;
-        FinalPathOf(opened, final);
-        removed = RemoveOpenedFolder(folder, opened, final);
-    }
-    // The folder goes when the last handle to it closes.
-    return removed && ::GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES;
+    WidePath noParent;
+    return RemoveFolder(folder, attributes, noParent, L"") && ::GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES;
 }
