@@ -1,6 +1,7 @@
 #include "StartMenuGroup.h"
 #include <shlobj.h>
 #include "../util/FileSystem.h"
+#include "../util/FolderTree.h"
 #include "../util/SafePath.h"
 #include "../util/Text.h"
 #include "ShortcutFolders.h"
@@ -21,10 +22,11 @@ void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, 
     if (CreateDirectoryChain(group))
         ::SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHA, static_cast<const char*>(group), NULL);
 
-    // Only the application's own group folder may go, never anything above it.
+    // Only the application's own group folder may go, never anything above it, and nothing a
+    // link in it leads to.
     CString other;
     if (ResolveOtherFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, options, other))
-        DeleteFolderTree(::GetDesktopWindow(), other + context.Product);
+        DeleteFolderTree(other + context.Product);
 
     group = EnsureTrailingBackslash(group);
     for (POSITION pos = context.GroupList.GetHeadPosition(); pos;) {

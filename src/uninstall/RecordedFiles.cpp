@@ -4,7 +4,7 @@
 #include "UninstallFiles.h"
 #include <string.h>
 
-void RemoveRecordedFiles(const SetupContext& context, const CList<CString>& recorded) {
+void RemoveRecordedFiles(const SetupContext& context, const CList<CString>& recorded, const OwnedFolder& folder) {
     // The record starts with the latest install's own entries in the settings file's order, and
     // those went already: the common case walks both lists once, and only what follows the first
     // difference is looked up among the settings' targets.
@@ -26,6 +26,6 @@ void RemoveRecordedFiles(const SetupContext& context, const CList<CString>& reco
     while (rest) {
         const char* target = EntryTarget(recorded.GetNext(rest));
         if (!removed.Contains(target))
-            RemoveInstalledTarget(context.ExeFolder, target);
+            RemoveInstalledTarget(folder, target);
     }
 }

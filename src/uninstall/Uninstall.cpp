@@ -19,11 +19,13 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath, c
     RemoveUnreadMail(context);
     // An update whose files were in use waits for the restart: it must not bring them back.
     CancelReplacementsIn(context.ExeFolder);
-    RemoveInstalledFiles(context);
-    RemoveRecordedFiles(context, recorded);
+    // Files go only where they really lie inside the install folder.
+    OwnedFolder folder(context.ExeFolder);
+    RemoveInstalledFiles(context, folder);
+    RemoveRecordedFiles(context, recorded, folder);
     // Everything later needs only the settings already loaded.
-    RemoveSettingsFile(settingsPath);
-    RemoveSettingsFile(recordPath);
+    RemoveSettingsFile(folder, settingsPath);
+    RemoveSettingsFile(folder, recordPath);
     RemoveSendToShortcuts(context);
     RemoveStartMenuGroups(context);
     RemoveDesktopShortcuts(context);

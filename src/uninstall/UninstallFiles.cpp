@@ -1,7 +1,8 @@
 #include "UninstallFiles.h"
 #include <shlobj.h>
 #include "../util/FileEntries.h"
-#include "../util/FileSystem.h"
+#include "../util/FolderTree.h"
+#include "../util/OwnedFolder.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
@@ -36,26 +37,36 @@ static void RemoveApplicationFile(const char* path) {
         ::MoveFileExA(path, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
-void RemoveInstalledTarget(const CString& folder, const char* target) {
+// A file of the install, unless a link leads it out of the install folder: what lies there is
+// not the program's. Nothing the install made is lost by leaving it, so only a debugger hears.
+static void RemoveOwnedFile(const OwnedFolder& folder, const char* path) {
+    if (!folder.LeadsOutside(path)) {
+        RemoveApplicationFile(path);
+        return;
+    }
+    ::OutputDebugStringA(CString("setup: left alone, reached through a link: ") + path + "\n");
+}
+
+void RemoveInstalledTarget(const OwnedFolder& folder, const char* target) {
     // The same rule as the copy: nothing outside the program's folder.
     if (!IsContainedRelativePath(target))
         return;
-    CString path = folder + target;
+    CString path = folder.Path() + target;
     if (!FitsMaxPath(path))
         return;
-    RemoveApplicationFile(path);
+    RemoveOwnedFile(folder, path);
     if (HasExtension(target, ".hlp"))
-        RemoveApplicationFile(folder + ReplaceExtension(target, ".gid"));
+        RemoveOwnedFile(folder, folder.Path() + ReplaceExtension(target, ".gid"));
     else if (HasExtension(target, ".chm"))
-        RemoveApplicationFile(folder + ReplaceExtension(target, ".chw"));
+        RemoveOwnedFile(folder, folder.Path() + ReplaceExtension(target, ".chw"));
 }
 
-void RemoveInstalledFiles(const SetupContext& context) {
+void RemoveInstalledFiles(const SetupContext& context, const OwnedFolder& folder) {
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;)
-        RemoveInstalledTarget(context.ExeFolder, EntryTarget(context.FileList.GetNext(pos)));
+        RemoveInstalledTarget(folder, EntryTarget(context.FileList.GetNext(pos)));
 }
 
-void RemoveSettingsFile(const char* settingsPath) { RemoveApplicationFile(settingsPath); }
+void RemoveSettingsFile(const OwnedFolder& folder, const char* settingsPath) { RemoveOwnedFile(folder, settingsPath); }
 
 void RemoveSendToShortcuts(const SetupContext& context) {
     if (context.SendTo.IsEmpty() || context.FileList.IsEmpty())
@@ -78,7 +89,7 @@ void RemoveStartMenuGroups(const SetupContext& context) {
     for (int csidl : folders) {
         CString programs;
         if (GetSpecialFolder(csidl, programs))
-            DeleteFolderTree(::GetDesktopWindow(), programs + context.Product);
+            DeleteFolderTree(programs + context.Product);
     }
 }
 

@@ -1,5 +1,4 @@
 #include "FileSystem.h"
-#include <shellapi.h>
 #include <string.h>
 #include "../framework/AfxString.h"
 #include "SafePath.h"
@@ -91,27 +90,6 @@ bool CreateDirectoryChain(const char* path, CList<CString>* created) {
             created->AddTail(folder);
     }
     return true;
-}
-
-bool DeleteFolderTree(HWND owner, const char* path) {
-    // The shell's file operations take no path beyond MAX_PATH.
-    if (!FitsMaxPath(path))
-        return false;
-    CString folder(path);
-    while (folder.GetLength() > 0 && FindLastChar(folder, '\\') == folder.GetLength() - 1)
-        folder = folder.Left(folder.GetLength() - 1);
-    // The source list ends with two zeros.
-    int length = folder.GetLength();
-    char* list = folder.GetBuffer(length + 1);
-    list[length + 1] = '\0';
-    SHFILEOPSTRUCTA operation = {};
-    operation.hwnd = owner;
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = list;
-    operation.fFlags = FOF_NO_UI;
-    int result = ::SHFileOperationA(&operation);
-    folder.ReleaseBuffer(length);
-    return result == 0;
 }
 
 bool FullFolderPath(const char* folder, const char* currentFolder, CString& full) {

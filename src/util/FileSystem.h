@@ -14,9 +14,6 @@ bool CreateDirectoryChain(const char* path, CList<CString>* created = nullptr);
 // The folder as a full path; a relative form ("App", "C:App", ".\App") is taken against
 // currentFolder (when not empty). False when it has none or it would not fit MAX_PATH.
 bool FullFolderPath(const char* folder, const char* currentFolder, CString& full);
-// Removes a folder with everything in it, silently and for good; false for a path of
-// MAX_PATH characters or more, which the shell cannot take.
-bool DeleteFolderTree(HWND owner, const char* path);
 // True when both paths name one existing file (same volume and file index), whatever their spelling.
 bool IsSameFile(const char* first, const char* second);
 // True when both paths name the same existing folder, whatever their spelling (letter case,

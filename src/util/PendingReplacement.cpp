@@ -1,5 +1,6 @@
 #include "PendingReplacement.h"
 #include <string.h>
+#include "OwnedFolder.h"
 #include "RenameSchedule.h"
 #include "SafePath.h"
 
@@ -84,13 +85,16 @@ void CancelReplacementsIn(const char* folder) {
     if (!folder[0])
         return;
     RenameSchedule schedule;
+    OwnedFolder owned(folder);
     for (int i = 0; i < schedule.Count(); ++i) {
         const ScheduledRename& rename = schedule.At(i);
         CString waiting = ScheduledPlainPath(rename.source);
         const char* target = ScheduledPlainPath(rename.target);
-        // Only this program's own waiting files: exactly <target>.~new, the target in folder.
+        // Only this program's own waiting files: exactly <target>.~new, the target in folder,
+        // and no link on the way leading out of it.
         if (*target && StartsWithNoCase(target, folder) &&
-            PendingReplacementPath(target).CompareNoCase(waiting) == 0 && FitsMaxPath(waiting))
+            PendingReplacementPath(target).CompareNoCase(waiting) == 0 && FitsMaxPath(waiting) &&
+            !owned.LeadsOutside(waiting))
             ::DeleteFileA(waiting);
     }
 }

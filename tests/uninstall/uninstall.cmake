@@ -6,3 +6,4 @@ setup_test(e2e_uninstall_run uninstall/UninstallRunTest.cpp uninstall/PendingRen
 setup_test(e2e_reinstall uninstall/ReinstallTest.cpp uninstall/PendingRenames.cpp)
 setup_test(e2e_uninstall_leftovers uninstall/LeftoverFilesTest.cpp uninstall/PendingRenames.cpp)
 setup_test(e2e_install_record uninstall/InstallRecordTest.cpp uninstall/PendingRenames.cpp JAPANESE)
+setup_test(e2e_planted_links uninstall/PlantedLinksTest.cpp uninstall/PendingRenames.cpp JAPANESE)

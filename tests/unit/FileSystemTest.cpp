@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "support/TestSupport.h"
 #include "util/FileSystem.h"
+#include "util/FolderTree.h"
 
 using namespace testing_support;
 
@@ -110,7 +111,7 @@ TEST(DeleteFolderTree, WithAndWithoutTrailingBackslash) {
     for (const char* suffix : {"", "\\", "\\\\"}) {
         TempFolder dir;
         WriteFileBytes(dir / "x\\y\\z.txt", "z");
-        EXPECT_TRUE(DeleteFolderTree(GetDesktopWindow(), (dir / "x" + suffix).c_str())) << suffix;
+        EXPECT_TRUE(DeleteFolderTree((dir / "x" + suffix).c_str())) << suffix;
         EXPECT_FALSE(PathExists(dir / "x")) << suffix;
         EXPECT_TRUE(IsDirectory(dir.Path()));
     }
@@ -118,7 +119,7 @@ TEST(DeleteFolderTree, WithAndWithoutTrailingBackslash) {
 
 TEST(DeleteFolderTree, MissingFolderFails) {
     TempFolder dir;
-    EXPECT_FALSE(DeleteFolderTree(GetDesktopWindow(), (dir / "missing").c_str()));
+    EXPECT_FALSE(DeleteFolderTree((dir / "missing").c_str()));
 }
 
 TEST(CreateDirectoryChain, PathTooLongCreatesNothing) {
@@ -135,9 +136,9 @@ TEST(CreateDirectoryChain, PathTooLongCreatesNothing) {
 TEST(DeleteFolderTree, PathTooLongIsRefused) {
     TempFolder dir;
     MakeDirs(dir / "keep");
-    EXPECT_FALSE(DeleteFolderTree(GetDesktopWindow(), (dir / ("keep\\" + std::string(300, 'x'))).c_str()));
+    EXPECT_FALSE(DeleteFolderTree((dir / ("keep\\" + std::string(300, 'x'))).c_str()));
     EXPECT_TRUE(IsDirectory(dir / "keep"));
-    EXPECT_TRUE(DeleteFolderTree(GetDesktopWindow(), (dir / "keep\\").c_str()));
+    EXPECT_TRUE(DeleteFolderTree((dir / "keep\\").c_str()));
     EXPECT_FALSE(PathExists(dir / "keep"));
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// The folder the program installed into, as it really lies, for the removal of its files.
+//
+// The uninstall runs with administrator rights, and an install folder outside Program Files may
+// be writable by a user who has none. A folder of the install that such a user replaced by a
+// link (a junction, a symbolic link) leads elsewhere, and what lies there is not the program's:
+// a file is removed only where its real location is inside the install folder. Links above the
+// install folder (Program Files moved to another drive) are the user's own and change nothing:
+// the comparison is with the install folder's own real location.
+#include <windows.h>
+#include "../framework/AfxString.h"
+#include "WidePath.h"
+
+class OwnedFolder {
+public:
+    // folder ends with a backslash.
+    explicit OwnedFolder(const char* folder);
+    OwnedFolder(const OwnedFolder&) = delete;
+    OwnedFolder& operator=(const OwnedFolder&) = delete;
+
+    const CString& Path() const { return m_path; }
+    // True when the folder that holds path, a file below the folder, is reached through a link
+    // that leads out of it, or path does not lie below the folder's text at all. Files directly
+    // in the folder cost nothing; each other folder is looked at once in a row of its files.
+    bool LeadsOutside(const char* path) const;
+
+private:
+    CString m_path;
+    WidePath m_final;  // empty where the system cannot tell
+    mutable CString m_lastFolder;
+    mutable bool m_lastOutside;
+};
+
+// True when a folder between folder and path (below it) is a link, path's own last part aside. The check for systems that
+// cannot tell where a path really leads (Windows XP); there a file link is deleted as a link.
+bool LinkOnTheWay(const char* folder, const char* path);

@@ -1,0 +1,21 @@
+#pragma once
+// Links as a user can plant them under Wine: Wine 8 makes a directory link only from a Unix
+// symbolic link inside the prefix (its mklink and CreateSymbolicLinkW make nothing), and shows
+// it with FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT.
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Makes link (a Windows path whose folder exists) a Unix symbolic link to target (a Windows
+// path), through the host's ln. True when the system then finds something at link.
+bool MakeUnixLink(const std::string& link, const std::string& target);
+// Removes the Unix link at path (one whose target is gone too), not what it leads to; a real
+// folder is left.
+void RemoveUnixLink(const std::string& path);
+// True when path is there as a folder marked as a link.
+bool IsFolderLink(const std::string& path);
+// Every file below folder, relative to it, sorted; links are not followed. For decoys.
+std::vector<std::string> FilesBelow(const std::string& folder);
+
+}  // namespace testing_support
