@@ -53,12 +53,16 @@ protected:
 TEST_F(TypedFolderTest, InstallLandsInTheFolderTypedOrABoxNamesIt) {
     const std::wstring parent = Wide(dir.Path());
     WriteFileBytes(dir / "blocker", "a file where a folder would go");
+    // Another product's folder whose name looks like one typed below.
+    MakeDirs(dir / "Cafe");
+    WriteFileBytes(dir / "Cafe\\Other.exe", "another product");
     struct Case {
         std::wstring name;  // the folder typed below the test folder, with "App" below it
         bool blocked;       // lies below a file: it cannot be made
     } cases[] = {
         {kHangul, false},
         {kBestFit, false},
+        {L"Caf\u00E9", false},  // "Cafe" in a code page without the accented letter
         {L"Plain Folder", false},
         {std::wstring(L"blocker\\") + kHangul, true},
     };
@@ -82,7 +86,7 @@ TEST_F(TypedFolderTest, InstallLandsInTheFolderTypedOrABoxNamesIt) {
             for (const wchar_t* file : {L"\\Mail.exe", L"\\doc\\Help.txt", L"\\Mail.ini", L"\\SETUP.EXE"})
                 EXPECT_TRUE(ExistsWide(typed + file)) << AnsiOf(file);
             // Only the folder typed was made: no look-alike, no '?' folder beside it.
-            std::vector<std::wstring> expected = {c.name, L"blocker"};
+            std::vector<std::wstring> expected = {c.name, L"Cafe", L"blocker"};
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(expected, ListFolderWide(parent));
             // The entry names the folder by a path that leads to it.
@@ -91,6 +95,7 @@ TEST_F(TypedFolderTest, InstallLandsInTheFolderTypedOrABoxNamesIt) {
             RunStoredUninstall(kApp);
             EXPECT_FALSE(ExistsWide(typed + L"\\Mail.exe"));
             EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView()));
+            EXPECT_EQ(std::vector<std::string>{"Other.exe"}, ListFolder(dir / "Cafe"));
             RemoveTreeWide(parent + c.name);
             continue;
         }
@@ -108,7 +113,7 @@ TEST_F(TypedFolderTest, InstallLandsInTheFolderTypedOrABoxNamesIt) {
         DWORD code = 99;
         ASSERT_TRUE(process.WaitForExit(&code));
         EXPECT_EQ(1u, code);
-        EXPECT_EQ(std::vector<std::wstring>{L"blocker"}, ListFolderWide(parent));
+        EXPECT_EQ((std::vector<std::wstring>{L"Cafe", L"blocker"}), ListFolderWide(parent));
         EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView()));
     }
 }
