@@ -58,7 +58,8 @@ TEST_F(OneProgramPerFolderTest, SecondProgramIsRefusedAndTheFirstStaysWhole) {
         if (c.byEntryOnly) {
             MakeDirs(shared);
             WriteFileBytes(shared + "Other.exe", "another publisher's program");
-            WriteRegString(HKEY_LOCAL_MACHINE, UninstallEntry(kOtherEntry), "DisplayName", holder, ProgramUnderTestView());
+            WriteRegString(HKEY_LOCAL_MACHINE, UninstallEntry(kOtherEntry), "DisplayName", holder,
+                           ProgramUnderTestView());
             WriteRegString(HKEY_LOCAL_MACHINE, UninstallEntry(kOtherEntry), "InstallLocation", shared,
                            ProgramUnderTestView());
         } else {

@@ -28,7 +28,8 @@ protected:
         ASSERT_FALSE(spelled.empty());
         if (spelled.back() != '\\')
             spelled += '\\';
-        MakeFixtureApp(spelled, Settings(kApp), {{"Mail.exe", "mail program"}, {"Help.txt", "help"}, {"Mail.ini", "settings"}});
+        MakeFixtureApp(spelled, Settings(kApp),
+                       {{"Mail.exe", "mail program"}, {"Help.txt", "help"}, {"Mail.ini", "settings"}});
         if (program == L"SETUP")
             return;
         ASSERT_TRUE(MoveFileW((folder + L"SETUP.EXE").c_str(), (folder + program + L".exe").c_str()));
