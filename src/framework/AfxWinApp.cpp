@@ -12,8 +12,8 @@ HINSTANCE AfxGetResourceHandle() { return s_pApp && s_pApp->m_hInstance ? s_pApp
 
 CWinApp::CWinApp(const char* appName)
     : m_hInstance(NULL), m_pszAppName(appName), m_pszExeName(nullptr), m_lpCmdLine(const_cast<char*>("")),
-      m_pszProfileName(nullptr), m_pMainWnd(nullptr), m_nExitCode(0), m_pszAppNameWide(nullptr), m_pszOwnAppName(nullptr),
-      m_pszOwnExeName(nullptr) {
+      m_pszProfileName(nullptr), m_pMainWnd(nullptr), m_nExitCode(0), m_pszAppNameWide(nullptr),
+      m_pszOwnAppName(nullptr), m_pszOwnExeName(nullptr) {
     s_pApp = this;
 }
 
