@@ -11,6 +11,10 @@ enum SetupExitCode {
     // The program's own folder has a name the system's code page cannot spell, and the volume
     // keeps no short name for it: nothing was changed; the package works from another folder.
     kExitFolderUnusable = 5,
+    // The proposed folder holds another program's install (its settings file, or an uninstall
+    // entry naming the folder): nothing was changed; a retry fails again until another folder
+    // is chosen.
+    kExitOtherProgram = 6,
     // Everything is placed, but files that were in use take their new version at the next start
     // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
     kExitRestartNeeded = 3010,

@@ -1,7 +1,17 @@
 #include "Settings.h"
+#include "../util/FileSystem.h"
+#include "../util/SystemPath.h"
 #include "../util/Text.h"
 
-CString SettingsFilePath(const char* exePath) { return UpToLast(exePath, '.') + "INF"; }
+CString SettingsFilePath(const char* exePath) {
+    CString path = UpToLast(exePath, '.') + "INF";
+    // A program whose own name the code page cannot spell runs under its short name, which
+    // names no settings file: the one beside it is found by its long name.
+    CString sibling;
+    if (!FileExists(path) && LongNameSibling(exePath, L"INF", sibling))
+        return sibling;
+    return path;
+}
 
 void LoadSettings(CWinApp& app, SetupContext& context) { LoadSettingsFrom(app, SettingsFilePath(context.ExePath), context); }
 

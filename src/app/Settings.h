@@ -3,7 +3,8 @@
 #include "../util/ProfileSection.h"
 #include "../context/SetupContext.h"
 
-// The settings file beside the program: its path up to the last '.', then "INF".
+// The settings file beside the program: its path up to the last '.', then "INF"; for a program
+// run under its short name, the file its long name gives.
 CString SettingsFilePath(const char* exePath);
 // Makes the settings file the application's profile and reads it into context.
 void LoadSettings(CWinApp& app, SetupContext& context);

@@ -3,7 +3,7 @@
 #include <string.h>
 
 CDialog::CDialog(UINT idTemplate, CWnd* parent)
-    : m_nIDTemplate(idTemplate), m_pParentWnd(parent) {}
+    : m_bWideControls(false), m_nIDTemplate(idTemplate), m_pParentWnd(parent) {}
 
 INT_PTR CDialog::DoModal() {
     // Without a parent the application's main window owns the dialog, as in MFC.
@@ -25,8 +25,12 @@ INT_PTR CDialog::DoModal() {
     bool extended = reinterpret_cast<const WORD*>(copy)[1] == 0xFFFF;
     DWORD* style = reinterpret_cast<DWORD*>(copy + (extended ? 12 : 0));
     *style &= ~WS_VISIBLE;
-    INT_PTR result = ::DialogBoxIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner, DialogProc,
-                                               reinterpret_cast<LPARAM>(this));
+    INT_PTR result =
+        m_bWideControls
+            ? ::DialogBoxIndirectParamW(module, reinterpret_cast<LPCDLGTEMPLATEW>(copy), owner, DialogProc,
+                                        reinterpret_cast<LPARAM>(this))
+            : ::DialogBoxIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(copy), owner, DialogProc,
+                                        reinterpret_cast<LPARAM>(this));
     delete[] copy;
     m_hWnd = NULL;
     return result;

@@ -40,6 +40,10 @@ protected:
     // Other messages a dialog handles; returns TRUE when handled, with the result to hand back.
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result);
 
+    // Set before DoModal: the dialog and its controls are made wide, so that an edit box keeps
+    // what is typed or pasted into it whole, letters the code page lacks too.
+    bool m_bWideControls;
+
 private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

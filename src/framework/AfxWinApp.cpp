@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 
 static CWinApp* s_pApp = nullptr;
 
@@ -11,13 +12,14 @@ HINSTANCE AfxGetResourceHandle() { return s_pApp && s_pApp->m_hInstance ? s_pApp
 
 CWinApp::CWinApp(const char* appName)
     : m_hInstance(NULL), m_pszAppName(appName), m_pszExeName(nullptr), m_lpCmdLine(const_cast<char*>("")),
-      m_pszProfileName(nullptr), m_pMainWnd(nullptr), m_nExitCode(0), m_pszOwnAppName(nullptr),
-      m_pszOwnExeName(nullptr) {
+      m_pszProfileName(nullptr), m_pMainWnd(nullptr), m_nExitCode(0), m_pszAppNameWide(nullptr),
+      m_pszOwnAppName(nullptr), m_pszOwnExeName(nullptr) {
     s_pApp = this;
 }
 
 CWinApp::~CWinApp() {
     free(const_cast<char*>(m_pszProfileName));
+    free(m_pszAppNameWide);
     free(m_pszOwnAppName);
     free(m_pszOwnExeName);
     if (s_pApp == this)
@@ -39,6 +41,28 @@ void CWinApp::SetProfileName(const char* path) {
 }
 
 HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)); }
+
+// The program's file name without its extension, from the wide module name.
+static wchar_t* OwnFileTitleWide() {
+    const DWORD kLongestPath = 32768;
+    wchar_t* path = static_cast<wchar_t*>(malloc(kLongestPath * sizeof(wchar_t)));
+    if (!path)
+        return nullptr;
+    DWORD length = ::GetModuleFileNameW(NULL, path, kLongestPath);
+    path[length < kLongestPath ? length : 0] = L'\0';
+    const wchar_t* name = path;
+    for (const wchar_t* p = path; *p; ++p)
+        if (*p == L'\\')
+            name = p + 1;
+    wchar_t* title = _wcsdup(name);
+    free(path);
+    if (title) {
+        wchar_t* dot = wcsrchr(title, L'.');
+        if (dot)
+            *dot = L'\0';
+    }
+    return title;
+}
 
 char* AfxCommandLineArguments(char* commandLine) {
     char* p = commandLine;
@@ -72,6 +96,12 @@ void CWinApp::InitFromProcess(HINSTANCE instance) {
     if (!m_pszAppName) {
         m_pszOwnAppName = _strdup(m_pszOwnExeName);
         m_pszAppName = m_pszOwnAppName;
+        m_pszAppNameWide = OwnFileTitleWide();
+    } else {
+        int size = ::MultiByteToWideChar(CP_ACP, 0, m_pszAppName, -1, NULL, 0);
+        m_pszAppNameWide = static_cast<wchar_t*>(calloc(size > 0 ? size : 1, sizeof(wchar_t)));
+        if (m_pszAppNameWide && size > 0)
+            ::MultiByteToWideChar(CP_ACP, 0, m_pszAppName, -1, m_pszAppNameWide, size);
     }
     m_lpCmdLine = AfxCommandLineArguments(::GetCommandLineA());
 }

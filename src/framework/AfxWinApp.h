@@ -23,6 +23,9 @@ public:
     // Fills the instance, names and command line as the process started.
     void InitFromProcess(HINSTANCE instance);
 
+    // The application name in full, for captions: the code page may lack letters of a file name.
+    const wchar_t* GetAppNameWide() const { return m_pszAppNameWide ? m_pszAppNameWide : L""; }
+
     HINSTANCE m_hInstance;
     const char* m_pszAppName;      // the executable's file name without extension, unless given
     const char* m_pszExeName;
@@ -32,6 +35,7 @@ public:
     int m_nExitCode;
 
 private:
+    wchar_t* m_pszAppNameWide;
     char* m_pszOwnAppName;
     char* m_pszOwnExeName;
 };

@@ -6,6 +6,7 @@
 #include "../util/SafePath.h"
 #include "../util/Scoped.h"
 #include "../util/Text.h"
+#include "InstallRecord.h"
 
 // CopyFileA, refusing paths that the system would cut or reject as too long.
 static BOOL CopyWholePaths(const char* from, const char* to, BOOL failIfExists) {
@@ -283,7 +284,7 @@ void CopyFiles(const SetupContext& context, const char* settingsPath, const char
             repeats.Placed(position);
         observer.SetProgress(++position);
     }
-    CString settingsTarget = CString(targetFolder) + PathFileName(settingsPath);
+    CString settingsTarget = CString(targetFolder) + InstalledSettingsName(context.ExePath, settingsPath);
     copier.Place(FileCopy{settingsPath, settingsTarget, PathFileName(settingsPath), false});
     observer.SetProgress(++position);
     CString programTarget = CString(targetFolder) + PathFileName(context.ExePath);

@@ -8,6 +8,13 @@
 
 CString InstallRecordPath(const char* exePath) { return UpToLast(exePath, '.') + "REC"; }
 
+CString InstalledSettingsName(const char* exePath, const char* settingsPath) {
+    CString program = PathFileName(exePath);
+    if (FindLastChar(program, '.') < 0)
+        return PathFileName(settingsPath);
+    return UpToLast(program, '.') + "INF";
+}
+
 void ReadRecordedFiles(const char* recordPath, CList<CString>& entries) {
     ReadProfileList(recordPath, kFilesSection, kFilesKeyWord, entries);
 }

@@ -22,6 +22,11 @@
 // The record of the program at exePath: its path up to the last '.', then "REC", as the
 // settings file ends in "INF".
 CString InstallRecordPath(const char* exePath);
+// The name of the settings file's copy beside the copy of the setup program at exePath: the
+// program's name up to its last '.', then "INF", so that the copy finds it by the settings
+// rule even where the package's settings file, found by its long name, bears another short
+// name. Without a '.' in the program's name: settingsPath's own name.
+CString InstalledSettingsName(const char* exePath, const char* settingsPath);
 // Appends the record's [Files] entries; none without a record.
 void ReadRecordedFiles(const char* recordPath, CList<CString>& entries);
 

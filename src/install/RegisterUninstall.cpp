@@ -7,6 +7,7 @@
 #include "../util/SafePath.h"
 #include "../util/Text.h"
 #include "../util/UninstallCommand.h"
+#include "InstallRecord.h"
 
 // The file that will be at path once the replacements waiting for the restart are in.
 static CString Placed(const PendingReplacements* replaced, const char* path) {
@@ -16,7 +17,7 @@ static CString Placed(const PendingReplacements* replaced, const char* path) {
 DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, const char* targetFolder,
                       const PendingReplacements* replaced) {
     CString folder(targetFolder);
-    ULONGLONG bytes = FileSize(Placed(replaced, folder + PathFileName(settingsPath))) +
+    ULONGLONG bytes = FileSize(Placed(replaced, folder + InstalledSettingsName(context.ExePath, settingsPath))) +
                       FileSize(Placed(replaced, folder + PathFileName(context.ExePath)));
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;

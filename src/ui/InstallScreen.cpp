@@ -1,5 +1,7 @@
 #include "InstallScreen.h"
 #include <shellapi.h>
+#include <wchar.h>
+#include "../framework/AfxWinApp.h"
 #include "../framework/AfxMessageBox.h"
 #include "../res/resource.h"
 
@@ -70,3 +72,32 @@ void InstallScreen::InstallFailed(const CList<FileFailure>& failures) {
 }
 
 void InstallScreen::Open(const char* path) { ::ShellExecuteA(NULL, "open", path, NULL, NULL, SW_SHOWNORMAL); }
+
+// A message whose "%s" stands for a name the code page may not spell: loaded and shown wide.
+static void ShowWithWideName(UINT stringId, const wchar_t* name) {
+    wchar_t format[1024] = L"";
+    int length = ::LoadStringW(AfxGetResourceHandle(), stringId, format, 1024);
+    const wchar_t* at = length > 0 ? ::wcsstr(format, L"%s") : nullptr;
+    size_t nameLength = ::wcslen(name);
+    wchar_t* text = new wchar_t[length + nameLength + 1];
+    if (at) {
+        size_t before = at - format;
+        ::wmemcpy(text, format, before);
+        ::wmemcpy(text + before, name, nameLength);
+        ::wcscpy(text + before + nameLength, at + 2);
+    } else {
+        ::wcscpy(text, format);
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    delete[] text;
+}
+
+void InstallScreen::FolderRefused(const wchar_t* typed, bool notMade) {
+    ShowWithWideName(notMade ? IDS_FOLDER_NOT_MADE : IDS_FOLDER_NAME_UNUSABLE, typed);
+}
+
+void InstallScreen::OtherProgramInFolder(const char* folder, const char* other) {
+    CString text;
+    text.Format(AfxLoadString(IDS_OTHER_PROGRAM_IN_FOLDER), folder, other);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}

@@ -14,4 +14,10 @@ public:
     void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override;
     void InstallFailed(const CList<FileFailure>& failures) override;
     void Open(const char* path) override;
+
+    // A folder typed in the setup dialog that could not be made (notMade) or that has no name
+    // this program can use; typed as the user wrote it.
+    void FolderRefused(const wchar_t* typed, bool notMade);
+    // The folder chosen holds another program's install.
+    void OtherProgramInFolder(const char* folder, const char* other);
 };

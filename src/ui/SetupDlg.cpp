@@ -5,10 +5,12 @@
 #include "../app/TheSetupContext.h"
 #include "../framework/AfxWinApp.h"
 #include "../install/Install.h"
+#include "../install/OtherProgram.h"
 #include "../res/resource.h"
 #include "../util/FileSystem.h"
 #include "../util/ShellFolder.h"
 #include "../util/Text.h"
+#include "../util/TypedFolder.h"
 #include "ChgDir.h"
 #include "CurrentDir.h"
 
@@ -18,7 +20,10 @@ const CDialog::CommandEntry CSetupDlg::s_commands[] = {
 
 CSetupDlg::CSetupDlg(CWnd* parent)
     : CDialog(IDD_SETUP, parent), m_bDesktop(1), m_bStartMenu(1), m_bAllUsers(0),
-      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_SETUP) : NULL), m_bSendTo(1), m_nOutcome(kExitNothingDone) {}
+      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_SETUP) : NULL), m_bSendTo(1), m_nOutcome(kExitNothingDone) {
+    // A folder typed or pasted in any script reaches OnOK whole.
+    m_bWideControls = true;
+}
 
 const CDialog::CommandEntry* CSetupDlg::GetCommandMap(int* count) const {
     *count = sizeof(s_commands) / sizeof(s_commands[0]);
@@ -89,17 +94,48 @@ void CSetupDlg::OnPaint() {
 
 HCURSOR CSetupDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIcon); }
 
+// The folder box's text in its wide form: read through the code page, a letter it lacks
+// would come back as '?' or as a look-alike that names another folder.
+static wchar_t* FolderBoxText(HWND box) {
+    int length = ::GetWindowTextLengthW(box);
+    wchar_t* text = new wchar_t[length + 1];
+    text[0] = L'\0';
+    ::GetWindowTextW(box, text, length + 1);
+    return text;
+}
+
 void CSetupDlg::OnOK() {
     const SetupContext& context = TheSetupContext();
     UpdateData(TRUE);
-    GetDlgItem(IDC_INSTALL_DIR).ShowWindow(SW_HIDE);
-    m_progress.SetRange32(0, context.FileCount + 2);
-    if (!context.Silent)
-        m_progress.ShowWindow(SW_SHOW);
+    TypedFolder typed;
+    CString folder;
+    wchar_t* text = FolderBoxText(::GetDlgItem(m_hWnd, IDC_INSTALL_DIR));
+    TypedFolder::Outcome outcome = typed.Resolve(text, m_strStartFolder, folder);
+    if (outcome == TypedFolder::kNotMade || outcome == TypedFolder::kUnnamed)
+        FolderRefused(text, outcome == TypedFolder::kNotMade);
+    delete[] text;
+    if (outcome == TypedFolder::kNotMade || outcome == TypedFolder::kUnnamed) {
+        EndHiddenRun(kExitFolderFailed);  // the box stays as typed for a correction
+        return;
+    }
+    m_strInstallDir = folder;
 
     // Every later step, the uninstall entry and the shortcuts need the full path.
     CString full;
     bool usable = FullFolderPath(EnsureTrailingBackslash(m_strInstallDir), m_strStartFolder, full);
+    CString other;
+    if (usable && FindOtherProgram(context, full, other)) {
+        typed.RemoveMadeFolders();
+        if (!context.Silent)
+            OtherProgramInFolder(full, other);
+        EndHiddenRun(kExitOtherProgram);
+        return;
+    }
+
+    GetDlgItem(IDC_INSTALL_DIR).ShowWindow(SW_HIDE);
+    m_progress.SetRange32(0, context.FileCount + 2);
+    if (!context.Silent)
+        m_progress.ShowWindow(SW_SHOW);
     InstallRequest request = {usable ? full : EnsureTrailingBackslash(m_strInstallDir),
                               {m_bSendTo != 0, m_bDesktop != 0, m_bStartMenu != 0, m_bAllUsers != 0},
                               AfxGetApp()->GetProfileString("Settings", "UninstMessage", "")};
@@ -107,18 +143,24 @@ void CSetupDlg::OnOK() {
         usable ? InstallApplication(context, SettingsFilePath(context.ExePath), request, *this) : kInstallFolderFailed;
     m_strInstallDir = request.targetFolder;  // with its backslash, also in the folder box shown again
     m_bAllUsers = request.options.allUsers;
+    if (result == kInstallFolderFailed || result == kInstallUndone)
+        typed.RemoveMadeFolders();  // the folders made for a typed name go with the failed run
     if (result == kInstallFolderFailed) {
-        if (context.Silent) {
-            // Nobody could correct the folder: end the hidden run.
-            m_nOutcome = InstallExitCode(result);
-            EndDialog(IDCANCEL);
-        } else {
+        if (!EndHiddenRun(InstallExitCode(result)))
             ShowFolderBoxAgain();
-        }
         return;
     }
     m_nOutcome = InstallExitCode(result);
     CDialog::OnOK();
+}
+
+bool CSetupDlg::EndHiddenRun(int exitCode) {
+    if (!TheSetupContext().Silent)
+        return false;
+    // Nobody could correct the folder: end the hidden run.
+    m_nOutcome = exitCode;
+    EndDialog(IDCANCEL);
+    return true;
 }
 
 void CSetupDlg::ShowFolderBoxAgain() {

@@ -34,6 +34,9 @@ private:
     void SetProgress(int position) override;
     void FilesInstalled() override;
     void ShowFolderBoxAgain();
+    // In a silent run, ends the dialog with exitCode and reports true; false when a person
+    // is there to correct the folder.
+    bool EndHiddenRun(int exitCode);
 
     static const CommandEntry s_commands[];
 };

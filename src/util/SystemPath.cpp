@@ -1,4 +1,6 @@
 #include "SystemPath.h"
+#include <string.h>
+#include <wchar.h>
 
 bool ExactAnsiText(const wchar_t* wide, CString& text) {
     // Best-fit letters ("e" for an accented one) would name another file: ask for none.
@@ -17,20 +19,75 @@ bool ExactAnsiText(const wchar_t* wide, CString& text) {
     return !lossy;
 }
 
-bool UsablePath(const wchar_t* wide, CString& path) {
-    if (ExactAnsiText(wide, path))
-        return true;
-    DWORD needed = ::GetShortPathNameW(wide, NULL, 0);
+// The short name the system keeps for the last name of path, as the code page spells it.
+static bool ShortLastName(const wchar_t* path, CString& name) {
+    DWORD needed = ::GetShortPathNameW(path, NULL, 0);
     if (needed == 0)
         return false;
     wchar_t* shortPath = new wchar_t[needed];
-    DWORD length = ::GetShortPathNameW(wide, shortPath, needed);
-    CString spelled;
-    bool usable = length > 0 && length < needed && ExactAnsiText(shortPath, spelled);
+    DWORD length = ::GetShortPathNameW(path, shortPath, needed);
+    bool usable = length > 0 && length < needed;
+    if (usable) {
+        const wchar_t* last = shortPath;
+        for (const wchar_t* p = shortPath; *p; ++p)
+            if (*p == L'\\' && p[1])
+                last = p + 1;
+        usable = ExactAnsiText(last, name);
+    }
     delete[] shortPath;
+    return usable;
+}
+
+bool UsablePath(const wchar_t* wide, CString& path) {
+    if (ExactAnsiText(wide, path))
+        return true;
+    // Name by name: only a name the code page cannot spell takes its short form, so the rest
+    // (the program's own file name among them) keep theirs.
+    int length = static_cast<int>(::wcslen(wide));
+    wchar_t* prefix = new wchar_t[length + 1];
+    CString spelled, name;
+    bool usable = true;
+    for (int start = 0, end = 0; usable && end <= length; ++end) {
+        if (end < length && wide[end] != L'\\')
+            continue;
+        ::memcpy(prefix, wide, end * sizeof(wchar_t));
+        prefix[end] = L'\0';
+        if (!ExactAnsiText(prefix + start, name))
+            usable = ShortLastName(prefix, name);
+        spelled += name;
+        if (end < length)
+            spelled += '\\';
+        start = end + 1;
+    }
+    delete[] prefix;
     if (usable)
         path = spelled;
     return usable;
+}
+
+bool LongNameSibling(const char* path, const wchar_t* extension, CString& sibling) {
+    int size = ::MultiByteToWideChar(CP_ACP, 0, path, -1, NULL, 0);
+    if (size <= 0)
+        return false;
+    wchar_t* wide = new wchar_t[size];
+    ::MultiByteToWideChar(CP_ACP, 0, path, -1, wide, size);
+    DWORD needed = ::GetLongPathNameW(wide, NULL, 0);
+    size_t extensionLength = ::wcslen(extension);
+    wchar_t* longPath = new wchar_t[needed + extensionLength + 1];
+    DWORD length = needed ? ::GetLongPathNameW(wide, longPath, needed) : 0;
+    bool found = false;
+    if (length > 0 && length < needed) {
+        wchar_t* dot = ::wcsrchr(longPath, L'.');
+        if (dot) {
+            ::wcscpy(dot + 1, extension);
+            DWORD attributes = ::GetFileAttributesW(longPath);
+            found = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                    UsablePath(longPath, sibling);
+        }
+    }
+    delete[] longPath;
+    delete[] wide;
+    return found;
 }
 
 // A wide text from a system call that fills a buffer of the size given and returns the length

@@ -8,50 +8,20 @@
 #include <string>
 #include <vector>
 #include "chooser/ChooserDriver.h"
+#include "e2e/Runs.h"
 #include "install/InstallFixture.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "support/WidePaths.h"
 
 using namespace install_fixture;
+using namespace e2e_runs;
 
 namespace {
 
 const wchar_t kForeignName[] = L"\uBC1B\uC740\uD3B8\uC9C0\uD568 \u2709";  // "inbox" and an envelope
 const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char kUserShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-
-std::wstring Wide(const std::string& ansi) {
-    std::wstring wide(ansi.size() + 1, L'\0');
-    int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
-    wide.resize(length > 0 ? length - 1 : 0);
-    return wide;
-}
-
-// The short form the system gives a folder that exists, in the ANSI code page; "" if none.
-std::string ShortForm(const std::wstring& path) {
-    wchar_t shortPath[MAX_PATH] = L"";
-    if (!GetShortPathNameW(path.c_str(), shortPath, MAX_PATH))
-        return "";
-    char ansi[MAX_PATH * 2] = "";
-    WideCharToMultiByte(CP_ACP, 0, shortPath, -1, ansi, sizeof(ansi), NULL, NULL);
-    return ansi;
-}
-
-bool ExistsWide(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void MakeDirsWide(const std::wstring& path) { SHCreateDirectoryExW(NULL, path.c_str(), NULL); }
-
-void RemoveTreeWide(const std::wstring& path) {
-    std::wstring from = path;
-    while (!from.empty() && from.back() == L'\\')
-        from.pop_back();
-    from.push_back(L'\0');
-    SHFILEOPSTRUCTW operation = {};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NO_UI;
-    SHFileOperationW(&operation);
-}
 
 // A value of the user's shell folders, as raw bytes, so that it can be put back exactly.
 struct SavedValue {
@@ -94,40 +64,6 @@ SavedValue PathValue(const std::wstring& path) {
     const BYTE* bytes = reinterpret_cast<const BYTE*>(path.c_str());
     value.bytes.assign(bytes, bytes + (path.size() + 1) * sizeof(wchar_t));
     return value;
-}
-
-std::string UninstallCommand(const std::string& appTitle) {
-    return ReadRegValue(HKEY_LOCAL_MACHINE, UninstallEntry(appTitle), "UninstallString", ProgramUnderTestView())
-        .bytes.c_str();
-}
-
-// Runs the stored uninstall command as Windows' list of programs does, confirming its boxes.
-void RunStoredUninstall(const std::string& appTitle) {
-    std::string command = UninstallCommand(appTitle);
-    ASSERT_FALSE(command.empty());
-    robot::Process process;
-    ASSERT_TRUE(process.StartCommandLine(command));
-    DWORD code = 99;
-    ASSERT_TRUE(robot::RunToEnd(process, &code));
-    EXPECT_EQ(0u, code) << command;
-}
-
-// Waits for the end of a run, interactive (every box confirmed) or silent (no window at all).
-DWORD FinishRun(robot::Process& process, bool silent, std::vector<std::string>* boxes = nullptr) {
-    DWORD code = 99;
-    if (silent) {
-        bool sawWindow = true;
-        EXPECT_TRUE(process.WatchUntilExit(&sawWindow, &code, 60000));
-        EXPECT_FALSE(sawWindow) << process.FirstVisibleWindow();
-        return code;
-    }
-    HWND dialog = process.WaitForDialog(chooser::SetupCaption());
-    EXPECT_NE(nullptr, dialog);
-    if (!dialog)
-        return code;
-    robot::Press(dialog, IDOK);
-    EXPECT_TRUE(robot::RunToEnd(process, &code, nullptr, 60000, boxes));
-    return code;
 }
 
 class OutsideCodePageTest : public ::testing::Test {

@@ -1,2 +1,5 @@
 setup_test(e2e_startup e2e/StartupTest.cpp links/LinkTestSupport.cpp uninstall/PendingRenames.cpp JAPANESE)
 setup_test(e2e_outside_code_page e2e/OutsideCodePageTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+setup_test(e2e_typed_and_package_names e2e/TypedFolderTest.cpp e2e/PackageNamesTest.cpp chooser/ChooserDriver.cpp
+           JAPANESE)
+setup_test(e2e_one_program_per_folder e2e/OneProgramPerFolderTest.cpp chooser/ChooserDriver.cpp JAPANESE)

@@ -70,6 +70,9 @@ std::string WindowClass(HWND window);
 HWND Control(HWND dialog, int id);
 std::string ControlText(HWND dialog, int id);
 void SetControlText(HWND dialog, int id, const std::string& text);
+// The wide forms, for names the system's code page cannot spell (an ANSI robot sees '?').
+std::wstring WindowTextWide(HWND window);
+void SetControlTextWide(HWND dialog, int id, const std::wstring& text);
 bool IsChecked(HWND dialog, int id);
 void SetChecked(HWND dialog, int id, bool checked);
 bool IsVisible(HWND dialog, int id);
