@@ -1,6 +1,5 @@
 #include "AsideCopies.h"
 #include <windows.h>
-#include "../util/OwnedFolder.h"
 #include "../util/RenameSchedule.h"
 #include "../util/Text.h"
 
@@ -13,15 +12,11 @@ static bool IsAsideCopyIn(const char* path, const char* folder) {
 
 void ReclaimMovedAsideCopies(const char* folder) {
     RenameSchedule schedule;
-    if (schedule.Count() == 0)
-        return;
-    OwnedFolder owned(folder);
     for (int i = 0; i < schedule.Count(); ++i) {
         const ScheduledRename& rename = schedule.At(i);
         const char* path = ScheduledPlainPath(rename.source);
-        // A copy that an earlier run left and no program runs any more goes now; a link put in
-        // its place stays, with the restart's deletion of the name.
-        if (rename.target.IsEmpty() && IsAsideCopyIn(path, folder) && !owned.LeadsOutside(path) &&
+        // A copy that an earlier run left and no program runs any more goes now.
+        if (rename.target.IsEmpty() && IsAsideCopyIn(path, folder) &&
             (::DeleteFileA(path) || ::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES))
             schedule.Drop(i);
     }

@@ -153,6 +153,18 @@ TEST(DeleteFolderTree, RemovesEverythingButNeverFollowsALink) {
     }
 }
 
+// A Start menu moved elsewhere through a link above the group: the group goes as any other.
+TEST(DeleteFolderTree, AFolderReachedThroughALinkAboveItGoesWhole) {
+    TempFolder dir{"tree"};
+    for (const char* name : {"Real\\Group\\a.txt", "Real\\Group\\sub\\b.txt", "Real\\Other\\c.txt"})
+        WriteFileBytes(dir / name, "x");
+    ASSERT_TRUE(MakeUnixLink(dir / "Moved", dir / "Real"));
+    EXPECT_TRUE(DeleteFolderTree((dir / "Moved\\Group\\").c_str()));
+    EXPECT_FALSE(PathExists(dir / "Real\\Group"));
+    EXPECT_EQ(std::vector<std::string>{"Other\\c.txt"}, FilesBelow(dir / "Real"));
+    RemoveUnixLink(dir / "Moved");
+}
+
 TEST(DeleteFolderTree, APathThatIsAFileIsLeft) {
     TempFolder dir;
     WriteFileBytes(dir / "file", "x");
