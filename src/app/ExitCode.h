@@ -11,6 +11,10 @@ enum SetupExitCode {
     // The program's own folder has a name the system's code page cannot spell, and the volume
     // keeps no short name for it: nothing was changed; the package works from another folder.
     kExitFolderUnusable = 5,
+    // An earlier run in the folder was ended half-way (a kill, a restart) and what it changed
+    // could not all be restored (a file still in use): nothing else was changed; the journal
+    // stays, and the next run finishes restoring it.
+    kExitRecoveryFailed = 6,
     // Everything is placed, but files that were in use take their new version at the next start
     // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
     kExitRestartNeeded = 3010,
