@@ -31,6 +31,24 @@ static DWORD DeleteIfThere(const char* path) {
     return IsNotThere(error) ? ERROR_SUCCESS : error;
 }
 
+// Clears path for its backup, or of a file the run created. A file that a program runs (the uninstaller that settles its own
+// folder) cannot be deleted but can be renamed: it moves to a name of its own ("~DSxxxx.tmp"),
+// deleted at the next start of Windows or by the next start of the program.
+static DWORD ClearForBackup(const char* path) {
+    DWORD error = DeleteIfThere(path);
+    if (error == ERROR_SUCCESS || !IsInUseError(error))
+        return error;
+    char aside[MAX_PATH] = "";
+    if (!::GetTempFileNameA(CString(path).Left(FindLastChar(path, '\\')), "~DS", 0, aside))
+        return error;
+    if (!::MoveFileExA(path, aside, MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileA(aside);
+        return error;
+    }
+    ::MoveFileExA(aside, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
+    return ERROR_SUCCESS;
+}
+
 DWORD RunJournal::KeepAside(const char* path) {
     Target* target = Find(Relative(path));
     if (!target)
@@ -90,11 +108,11 @@ void RunJournal::RollBack(CList<FileFailure>& notRestored) {
         CString path = m_folder + target.name;
         DWORD error = ERROR_SUCCESS;
         if (target.backup.IsEmpty()) {
-            error = DeleteIfThere(path);
+            error = ClearForBackup(path);
         } else {
             CString backup = m_folder + target.backup;
             if (::GetFileAttributesA(backup) != INVALID_FILE_ATTRIBUTES) {
-                error = DeleteIfThere(path);
+                error = ClearForBackup(path);
                 if (error == ERROR_SUCCESS && !::MoveFileExA(backup, path, 0))
                     error = ::GetLastError();
                 if (error == ERROR_SUCCESS && target.attributes != INVALID_FILE_ATTRIBUTES)

@@ -1,6 +1,7 @@
 #include "Uninstall.h"
 #include "../util/FileSystem.h"
 #include "../util/PendingReplacement.h"
+#include "LeftoverCopies.h"
 #include "RecordedFiles.h"
 #include "UninstallFiles.h"
 #include "UninstallRegistry.h"
@@ -21,6 +22,7 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath, c
     CancelReplacementsIn(context.ExeFolder);
     RemoveInstalledFiles(context);
     RemoveRecordedFiles(context, recorded);
+    RemoveLeftoverCopies(context, recorded, settingsPath, recordPath);
     // Everything later needs only the settings already loaded.
     RemoveSettingsFile(settingsPath);
     RemoveSettingsFile(recordPath);
