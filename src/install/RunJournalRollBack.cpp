@@ -15,10 +15,16 @@ static bool IsWaitingReplacement(const CString& name) {
 
 static bool IsNotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
-// Deletes path, read-only as it may be; ERROR_SUCCESS also when it is not there.
+// Deletes the file at path, read-only as it may be; ERROR_SUCCESS also when it is not there. A
+// folder there is no file of the run's: it stays.
 static DWORD DeleteIfThere(const char* path) {
     if (!FitsMaxPath(path))
         return ERROR_FILENAME_EXCED_RANGE;
+    DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return IsNotThere(::GetLastError()) ? ERROR_SUCCESS : ::GetLastError();
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return ERROR_SUCCESS;
     if (::DeleteFileA(path))
         return ERROR_SUCCESS;
     DWORD error = ::GetLastError();

@@ -240,8 +240,9 @@ TEST_F(KillPointTest, EveryStepLeavesOneWholeVersion) {
 }
 
 // Without the seam, as it happens: the real process ended from outside in the middle of a large
-// upgrade, the machine restarted, then the same install again. Version 2 is whole, and nothing of
-// the interrupted run is left.
+// upgrade, the machine restarted, then the same install again, which fails at its last file:
+// version 1 is whole. Once the cause is gone, the install again: version 2 is whole, and nothing
+// of the interrupted runs is left.
 TEST_F(KillPointTest, EndedFromOutsideDuringALargeUpgradeThenRestarted) {
     PendingRenames pending;
     const int kFiles = 300;
@@ -252,7 +253,11 @@ TEST_F(KillPointTest, EndedFromOutsideDuringALargeUpgradeThenRestarted) {
         for (int i = 0; i < kFiles; ++i) {
             std::string name = "F" + std::to_string(1000 + i) + ".dat";
             settings += "File" + std::to_string(i) + "=" + name + "\n";
-            files.push_back({name, std::string(64 * 1024, static_cast<char>('a' + version)) + name});
+            files.push_back({name, std::string(16 * 1024, static_cast<char>('a' + version)) + name});
+        }
+        if (version == 2) {
+            settings += "File" + std::to_string(kFiles) + "=Extra.dat\n";
+            files.push_back({"Extra.dat", "extra"});
         }
         big.push_back(MakeFixtureApp(dir / ("big" + std::to_string(version)), settings, files));
     }
@@ -288,6 +293,11 @@ TEST_F(KillPointTest, EndedFromOutsideDuringALargeUpgradeThenRestarted) {
     }
     ASSERT_TRUE(interrupted) << "the kill never came in the middle of the run (" << upgradeMs << " ms)";
     RestartWindows();
+    MakeDirs(target + "Extra.dat");  // a folder where version 2 puts its last file
+    run(big[1], 0, &code);
+    EXPECT_EQ(3u, code);
+    RemoveTree(target + "Extra.dat");
+    EXPECT_TRUE(Now() == version1) << Describe(Now());
     run(big[1], 0, &code);
     EXPECT_EQ(0u, code);
     EXPECT_TRUE(Now() == version2) << Describe(Now());
