@@ -16,10 +16,10 @@ static bool IsWaitingReplacement(const CString& name) {
 static bool IsNotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // Deletes the file at path, read-only as it may be; ERROR_SUCCESS also when it is not there. A
-// folder there is no file of the run's: it stays.
+// folder there is no file of the run's: it stays; nor is a path too long for the program to make.
 static DWORD DeleteIfThere(const char* path) {
     if (!FitsMaxPath(path))
-        return ERROR_FILENAME_EXCED_RANGE;
+        return ERROR_SUCCESS;
     DWORD attributes = ::GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return IsNotThere(::GetLastError()) ? ERROR_SUCCESS : ::GetLastError();

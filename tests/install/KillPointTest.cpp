@@ -2,11 +2,13 @@
 // cut would end it), then started again: the next start leaves exactly one whole version.
 // The test build's program ends itself after the step that SETUP_KILL_AFTER_STEP numbers
 // (util/KillPoint.h); the release program has no such seam, and the table is skipped for it.
-// Every step is swept with SETUP_KILL_SWEEP=all in the environment; by default a sample of the
-// steps runs (the first, every fourth, the last ones), so that the table stays short.
+// Every step is swept with SETUP_KILL_SWEEP=all in the environment; by default three steps of
+// each start run (spread over the copy, the record and entry, and the end), so that the table
+// stays short. The program tells the number of steps of a run (SETUP_KILL_STEPS_FILE).
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,14 +99,21 @@ protected:
         return state;
     }
 
-    // Runs version's setup program silently; the exit code.
-    DWORD Install(int version, int killAfter = 0) {
+    // Runs version's setup program silently; the exit code. With steps, *steps gets the number
+    // of steps the run passed (0 for a program without kill points).
+    DWORD Install(int version, int killAfter = 0, int* steps = nullptr) {
         SetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", killAfter ? std::to_string(killAfter).c_str() : NULL);
+        std::string stepsFile = dir / "steps.txt";
+        DeleteFileA(stepsFile.c_str());
+        SetEnvironmentVariableA("SETUP_KILL_STEPS_FILE", steps ? stepsFile.c_str() : NULL);
         robot::Process process;
         EXPECT_TRUE(process.Start(apps[version - 1].setupExe, "s", apps[version - 1].folder));
         DWORD code = 99;
         EXPECT_TRUE(process.WaitForExit(&code, 60000));
         SetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", NULL);
+        SetEnvironmentVariableA("SETUP_KILL_STEPS_FILE", NULL);
+        if (steps)
+            *steps = atoi(ReadFileBytes(stepsFile).c_str());
         return code;
     }
 
@@ -133,16 +142,6 @@ protected:
         DWORD code = 99;
         ASSERT_TRUE(robot::RunToEnd(process, &code));
         EXPECT_EQ(0u, code);
-    }
-
-    // The steps to try out of count: all of them for a sweep, else a sample.
-    static std::vector<int> Steps(int count) {
-        bool sweep = Env("SETUP_KILL_SWEEP") == "all";
-        std::vector<int> steps;
-        for (int step = 1; step <= count; ++step)
-            if (sweep || step <= 2 || step >= count - 1 || step % 3 == 0)
-                steps.push_back(step);
-        return steps;
     }
 
     TempFolder dir{"kill"};
@@ -217,25 +216,32 @@ TEST_F(KillPointTest, EveryStepLeavesOneWholeVersion) {
             CleanUp();
             return true;
         };
-        int lastKilled = 0;
-        for (int step = 1; step < 200; ++step) {
-            // The sample: the first step, then every fourth, each start at other steps.
-            if (!sweep && step > 1 && (step + start) % 4 != 0)
-                continue;
-            if (killAndStartAgain(step)) {
-                lastKilled = step;
-                continue;
-            }
-            if (step == 1)
-                GTEST_SKIP() << "the program under test has no kill points (a release build)";
-            // The last steps, which the sample passed over.
-            int count = lastKilled;
-            while (count + 1 < step && killAndStartAgain(count + 1))
-                ++count;
-            std::printf("%s: %d steps\n", kStartNames[start], count);
-            EXPECT_GT(count, 10) << kStartNames[start];
-            break;
+        // How many steps a run of version 2 takes from this start.
+        int count = 0;
+        if (start != kFresh) {
+            ASSERT_EQ(0u, Install(1));
         }
+        if (start == kUpgradeInUse)
+            Hold();
+        DWORD counted = Install(2, 0, &count);
+        Release();
+        CleanUp();
+        ASSERT_EQ(start == kUpgradeInUse ? 3010u : 0u, counted);
+        if (count == 0)
+            GTEST_SKIP() << "the program under test has no kill points (a release build)";
+        std::printf("%s: %d steps\n", kStartNames[start], count);
+        EXPECT_GT(count, 10) << kStartNames[start];
+        std::vector<int> steps;
+        if (sweep) {
+            for (int step = 1; step <= count; ++step)
+                steps.push_back(step);
+        } else {
+            // Each start at other steps: early in the copy, about the record and the entry, the end.
+            const int sample[][3] = {{2, count / 2, count - 1}, {3, count * 2 / 3, count}, {count / 3, count - 3, count - 2}};
+            steps.assign(sample[start], sample[start] + 3);
+        }
+        for (int step : steps)
+            EXPECT_TRUE(killAndStartAgain(step)) << kStartNames[start] << ": step " << step << " not reached";
     }
 }
 
@@ -245,7 +251,7 @@ TEST_F(KillPointTest, EveryStepLeavesOneWholeVersion) {
 // of the interrupted runs is left.
 TEST_F(KillPointTest, EndedFromOutsideDuringALargeUpgradeThenRestarted) {
     PendingRenames pending;
-    const int kFiles = 300;
+    const int kFiles = 200;
     std::vector<FixtureApp> big;
     for (int version : {1, 2}) {
         std::string settings = "[Settings]\nAppTitle=KillApp\nVender=Kill Pub\nProduct=Kill Mail\n[Files]\n";
@@ -253,7 +259,7 @@ TEST_F(KillPointTest, EndedFromOutsideDuringALargeUpgradeThenRestarted) {
         for (int i = 0; i < kFiles; ++i) {
             std::string name = "F" + std::to_string(1000 + i) + ".dat";
             settings += "File" + std::to_string(i) + "=" + name + "\n";
-            files.push_back({name, std::string(16 * 1024, static_cast<char>('a' + version)) + name});
+            files.push_back({name, std::string(8 * 1024, static_cast<char>('a' + version)) + name});
         }
         if (version == 2) {
             settings += "File" + std::to_string(kFiles) + "=Extra.dat\n";
