@@ -8,6 +8,8 @@ SetupExitCode InstallExitCode(InstallResult result) {
         return kExitRestartNeeded;
     case kInstallFolderFailed:
         return kExitFolderFailed;
+    case kInstallRecoveryFailed:
+        return kExitRecoveryFailed;
     case kInstallIncomplete:
     case kInstallUndone:
         break;

@@ -15,6 +15,10 @@ enum SetupExitCode {
     // entry naming the folder): nothing was changed; a retry fails again until another folder
     // is chosen.
     kExitOtherProgram = 6,
+    // An earlier run in the folder was ended half-way (a kill, a restart) and what it changed
+    // could not all be restored (a file still in use): nothing else was changed; the journal
+    // stays, and the next run finishes restoring it.
+    kExitRecoveryFailed = 7,
     // Everything is placed, but files that were in use take their new version at the next start
     // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
     kExitRestartNeeded = 3010,

@@ -1,6 +1,7 @@
 #include "SetupApp.h"
 #include "../framework/AfxMessageBox.h"
 #include "../install/InstallRecord.h"
+#include "../install/RunJournal.h"
 #include "../res/resource.h"
 #include "../ui/InstallScreen.h"
 #include "../ui/SetupDlg.h"
@@ -63,9 +64,26 @@ BOOL CSetupApp::InitInstance() {
     return FALSE;
 }
 
+bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
+    const SetupContext& context = TheSetupContext();
+    CList<FileFailure> notRestored;
+    if (RecoverInterruptedRun(EnsureTrailingBackslash(folder), PathFileName(context.ExePath), notRestored) !=
+        kRecoveryFailed)
+        return true;
+    m_nExitCode = kExitRecoveryFailed;
+    if (!context.Silent)
+        InstallScreen().RecoveryFailed(notRestored);
+    return false;
+}
+
 void CSetupApp::RunInstall() {
+    CString proposal = ProposeInstallFolder(TheSetupContext());
+    // The folder of the earlier install first: a run ended half-way there is taken back before
+    // anything is shown. (The install settles the folder it is given once more.)
+    if (!RecoverInterruptedRunIn(proposal))
+        return;
     CSetupDlg dialog;
-    dialog.m_strInstallDir = ProposeInstallFolder(TheSetupContext());
+    dialog.m_strInstallDir = proposal;
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;
@@ -100,6 +118,9 @@ void CSetupApp::UninstallWithoutSettings() {
 }
 
 void CSetupApp::ConfirmAndUninstall() {
+    // A run ended half-way in this folder is settled before anything else is asked or done.
+    if (!RecoverInterruptedRunIn(TheSetupContext().ExeFolder))
+        return;
     if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     RunUninstall();

@@ -11,6 +11,9 @@ public:
     void RunUninstall();
 
 private:
+    // Settles a run that an earlier start left half-done in folder; false, with the exit code
+    // and (unless silent) a box, when it could not be settled: the run must stop.
+    bool RecoverInterruptedRunIn(const char* folder);
     void RunInstall();
     // Asks, then runs the uninstall when the user agrees.
     void ConfirmAndUninstall();

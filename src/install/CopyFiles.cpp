@@ -1,6 +1,7 @@
 #include "CopyFiles.h"
 #include "../util/FileEntries.h"
 #include "../util/FileSystem.h"
+#include "../util/KillPoint.h"
 #include "../util/PathSet.h"
 #include "../util/RepeatedTargets.h"
 #include "../util/SafePath.h"
@@ -20,7 +21,7 @@ static BOOL CopyWholePaths(const char* from, const char* to, BOOL failIfExists) 
 // The copy rules, each reached with the fewest calls in the common case (a new file):
 //   target absent, folder there    CopyFileA (1 call)
 //   target folder missing          create it once per run, copy again
-//   target present                 kept aside as <target>.~old (attributes cleared), then copied
+//   target present                 kept aside by the run journal (attributes cleared), then copied
 //   target in use                  asked about once the rest is copied, then left to the restart
 //   source not in the package      skipped silently
 //   source there but unreadable    the copy's error code, a failure like any other
@@ -28,8 +29,8 @@ static BOOL CopyWholePaths(const char* from, const char* to, BOOL failIfExists) 
 //   target placed by an earlier one passed over: the first entry the package holds wins
 //   the program's or settings' name passed over: the program's own copies take that place
 //   anything else                  the copy's error code
-// A run that fails puts the kept files back (UndoCopy); one that succeeds deletes them
-// (DropKeptFiles). A rename costs no space, so a full disk cannot stop the way back.
+// A run that fails puts the kept files back, one that succeeds deletes them (RunJournal). A
+// rename costs no space, so a full disk cannot stop the way back.
 // Under Wine every name that does not exist costs a scan of its whole folder (the search for
 // another letter case), so the replacing path asks for no name it does not need.
 namespace {
@@ -42,7 +43,9 @@ public:
             if (m_tried.GetNext(pos) == folder)
                 return false;
         m_tried.AddTail(folder);
-        return CreateDirectoryChain(folder, &created);
+        bool made = CreateDirectoryChain(folder, &created);
+        PassKillPoint();
+        return made;
     }
 
 private:
@@ -108,8 +111,8 @@ private:
 
 class Copier {
 public:
-    Copier(CopyOutcome& outcome, InstallObserver& observer, const char* packageFile)
-        : m_outcome(outcome), m_observer(observer), m_packageFile(packageFile) {}
+    Copier(RunJournal& journal, CopyOutcome& outcome, InstallObserver& observer, const char* packageFile)
+        : m_journal(journal), m_outcome(outcome), m_observer(observer), m_packageFile(packageFile) {}
 
     // Copies a file that replaces an existing one; a target in use waits for ResolveFilesInUse.
     // False only when the package does not hold the source.
@@ -133,7 +136,7 @@ public:
     // package does not hold the source.
     bool PlaceIfAbsent(const char* source, const CString& target) {
         if (CopyWholePaths(source, target, TRUE)) {
-            m_outcome.createdFiles.AddTail(target);
+            Created(target);
             return true;
         }
         return ::GetFileAttributesA(source) != INVALID_FILE_ATTRIBUTES;
@@ -149,11 +152,19 @@ public:
         }
         for (POSITION pos = m_inUse.GetHeadPosition(); pos;) {
             const FileCopy& file = m_inUse.GetNext(pos);
-            DWORD error = ScheduleReplacement(file.source, file.target);
+            // A replacement that an earlier run left waiting is kept, for a run that fails.
+            CString waiting = PendingReplacementPath(file.target);
+            DWORD error = ERROR_SUCCESS;
+            if (m_waiting.Contains(file.target) && ::GetFileAttributesA(waiting) != INVALID_FILE_ATTRIBUTES)
+                error = m_journal.KeepAside(waiting);
             if (error == ERROR_SUCCESS)
+                error = ScheduleReplacement(file.source, file.target);
+            if (error == ERROR_SUCCESS) {
                 m_outcome.replaced.Add(file.target);
-            else
+                PassKillPoint();
+            } else {
                 m_outcome.failures.AddTail(FileFailure{file.name, error});
+            }
         }
         m_inUse.RemoveAll();
     }
@@ -189,7 +200,7 @@ private:
         ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
         DWORD error = TargetWriteError(target);
         if (error == ERROR_SUCCESS)
-            error = KeepAside(target, attributes);
+            error = m_journal.KeepAside(target);
         if (error != ERROR_SUCCESS) {
             if (attributes != INVALID_FILE_ATTRIBUTES)
                 ::SetFileAttributesA(target, attributes);
@@ -200,25 +211,17 @@ private:
             ::DeleteFileA(target);  // cut short; the kept file comes back with the undo
             return error;
         }
-        // A replacement that an earlier run left waiting would undo this copy at the restart.
+        PassKillPoint();
+        // A replacement that an earlier run left waiting would undo this copy at the restart:
+        // it goes once the run is complete (a run that fails leaves it as it was).
         if (m_waiting.Contains(target))
-            CancelReplacement(target);
-        return ERROR_SUCCESS;
-    }
-
-    DWORD KeepAside(const CString& target, DWORD attributes) {
-        CString kept = KeptFilePath(target);
-        if (!FitsMaxPath(kept))
-            return ERROR_FILENAME_EXCED_RANGE;
-        // One left by a run that ended early is replaced: kept files never keep an attribute.
-        if (!::MoveFileExA(target, kept, MOVEFILE_REPLACE_EXISTING))
-            return ::GetLastError();
-        m_outcome.kept.AddTail(KeptFile{target, attributes});
+            m_outcome.supersededWaiting.AddTail(target);
         return ERROR_SUCCESS;
     }
 
     DWORD Created(const CString& target) {
         m_outcome.createdFiles.AddTail(target);
+        PassKillPoint();
         return ERROR_SUCCESS;
     }
 
@@ -242,6 +245,7 @@ private:
         from.RemoveAll();
     }
 
+    RunJournal& m_journal;
     CopyOutcome& m_outcome;
     InstallObserver& m_observer;
     const char* m_packageFile;
@@ -250,16 +254,25 @@ private:
     CList<FileCopy> m_inUse;
 };
 
-// False when the entry places nothing: it leaves its folders or the package lacks its source.
-bool CopyEntry(const SetupContext& context, const char* entry, const CString& targetFolder, Copier& copier) {
-    CString source, target;
+// Where an entry's file goes; false for one that must not be copied.
+bool EntryTargetPath(const char* entry, const CString& targetFolder, CString& source, CString& target) {
     SplitFileEntry(entry, source, target);
     // An entry must not read or write outside its folders.
     if (!IsContainedRelativePath(source) || !IsContainedRelativePath(target))
         return false;
+    // Settings-type files go under their source name.
+    target = targetFolder + (IsSettingsTypeFile(source) ? source : target);
+    return true;
+}
+
+// False when the entry places nothing: it leaves its folders or the package lacks its source.
+bool CopyEntry(const SetupContext& context, const char* entry, const CString& targetFolder, Copier& copier) {
+    CString source, target;
+    if (!EntryTargetPath(entry, targetFolder, source, target))
+        return false;
     if (IsSettingsTypeFile(source))
-        return copier.PlaceIfAbsent(context.ExeFolder + source, targetFolder + source);
-    return copier.Place(FileCopy{context.ExeFolder + source, targetFolder + target, source, true});
+        return copier.PlaceIfAbsent(context.ExeFolder + source, target);
+    return copier.Place(FileCopy{context.ExeFolder + source, target, source, true});
 }
 
 // The setup program and its settings file are the uninstaller: a cut or missing copy of
@@ -270,13 +283,14 @@ bool IsWholeCopy(const char* source, const char* target, const CopyOutcome& outc
 
 }  // namespace
 
-void CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+void CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder, RunJournal& journal,
                CopyOutcome& outcome, InstallObserver& observer) {
-    Copier copier(outcome, observer, settingsPath);
+    Copier copier(journal, outcome, observer, settingsPath);
     CString folder(targetFolder);
     // Each file of the folder is placed once: a second copy would put the first one aside
     // over the earlier version's file.
-    RepeatedTargets repeats(context.FileList, PathFileName(context.ExePath), PathFileName(settingsPath));
+    CString settingsName = InstalledSettingsName(context.ExePath, settingsPath);
+    RepeatedTargets repeats(context.FileList, PathFileName(context.ExePath), settingsName);
     int position = 0;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         const CString& entry = context.FileList.GetNext(pos);
@@ -284,7 +298,7 @@ void CopyFiles(const SetupContext& context, const char* settingsPath, const char
             repeats.Placed(position);
         observer.SetProgress(++position);
     }
-    CString settingsTarget = CString(targetFolder) + InstalledSettingsName(context.ExePath, settingsPath);
+    CString settingsTarget = folder + settingsName;
     copier.Place(FileCopy{settingsPath, settingsTarget, PathFileName(settingsPath), false});
     observer.SetProgress(++position);
     CString programTarget = CString(targetFolder) + PathFileName(context.ExePath);
@@ -296,47 +310,14 @@ void CopyFiles(const SetupContext& context, const char* settingsPath, const char
         IsWholeCopy(settingsPath, settingsTarget, outcome) && IsWholeCopy(context.ExePath, programTarget, outcome);
 }
 
-CString KeptFilePath(const char* target) { return CString(target) + ".~old"; }
-
-// Takes back each element of list with undo, the latest first.
-template <class T, class Undo>
-static void LatestFirst(const CList<T>& list, Undo undo) {
-    int count = list.GetCount();
-    const T** items = new const T*[count > 0 ? count : 1];
-    int index = 0;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        items[index++] = &list.GetNext(pos);
-    while (index > 0)
-        undo(*items[--index]);
-    delete[] items;
-}
-
-void UndoCopy(const CopyOutcome& outcome) {
-    // A target kept twice (listed twice) ends as it was before the run.
-    LatestFirst(outcome.kept, [](const KeptFile& file) {
-        ::SetFileAttributesA(file.target, FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileA(file.target);
-        if (::MoveFileExA(KeptFilePath(file.target), file.target, MOVEFILE_REPLACE_EXISTING) &&
-            file.attributes != INVALID_FILE_ATTRIBUTES)
-            ::SetFileAttributesA(file.target, file.attributes);
-    });
-    for (POSITION pos = outcome.createdFiles.GetHeadPosition(); pos;) {
-        const CString& file = outcome.createdFiles.GetNext(pos);
-        ::SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);  // copied read-only from a CD
-        ::DeleteFileA(file);
-    }
-    CancelScheduledReplacements(outcome.replaced.Targets());
-    // Innermost first: a folder goes only once it is empty, so nothing that was there before goes.
-    LatestFirst(outcome.createdFolders, [](const CString& folder) { ::RemoveDirectoryA(folder); });
-}
-
-void DropKeptFiles(const CopyOutcome& outcome) {
-    for (POSITION pos = outcome.kept.GetHeadPosition(); pos;) {
-        CString kept = KeptFilePath(outcome.kept.GetNext(pos).target);
-        // A kept file that some program still reads goes at the next start of Windows.
-        if (!::DeleteFileA(kept) && ::GetFileAttributesA(kept) != INVALID_FILE_ATTRIBUTES)
-            ::MoveFileExA(kept, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
-    }
+void CopyTargets(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+                 CList<CString>& targets) {
+    CString folder(targetFolder), source, target;
+    for (POSITION pos = context.FileList.GetHeadPosition(); pos;)
+        if (EntryTargetPath(context.FileList.GetNext(pos), folder, source, target))
+            targets.AddTail(target);
+    targets.AddTail(folder + InstalledSettingsName(context.ExePath, settingsPath));
+    targets.AddTail(folder + PathFileName(context.ExePath));
 }
 
 CString MainProgramPath(const SetupContext& context, const char* targetFolder) {

@@ -1,36 +1,55 @@
 #include "Install.h"
 #include "../util/FileSystem.h"
+#include "../util/KillPoint.h"
 #include "../util/Text.h"
 #include "CopyFiles.h"
 #include "InstallRecord.h"
 #include "MailClient.h"
 #include "RegisterUninstall.h"
+#include "RunJournal.h"
 #include "SavedUninstallEntry.h"
 #include "Shortcuts.h"
 #include "StepReporter.h"
 
 // The uninstall entry and the record, both or neither: a record is written beside the old
-// one, the entry is written with the earlier one saved, and the record takes the old one's
-// place last. Failures go into copy's list under the names a report gives them.
+// one, the entry is written (the earlier one is saved in the journal), and the record takes the
+// old one's place last. Failures go into copy's list under the names a report gives them.
 static bool RegisterAndRecord(const SetupContext& context, const char* settingsPath, const char* target,
-                              const char* uninstallMessage, CopyOutcome& copy) {
+                              const char* uninstallMessage, RunJournal& journal, CopyOutcome& copy) {
     RecordFile record(context, target);
     DWORD error = record.Write(context, uninstallMessage);
     if (error != ERROR_SUCCESS) {
         copy.failures.AddTail(FileFailure{PathFileName(record.Path()), error});
         return false;
     }
-    SavedUninstallEntry earlier(context);
     CString failed = UninstallEntryName(context);
     error = RegisterUninstall(context, settingsPath, target, uninstallMessage, &copy.replaced);
     if (error == ERROR_SUCCESS) {
+        PassKillPoint();
         failed = PathFileName(record.Path());
-        error = record.Commit();
+        error = record.Commit(journal);
     }
     if (error == ERROR_SUCCESS)
         return true;
-    earlier.Restore();
     copy.failures.AddTail(FileFailure{failed, error});
+    return false;
+}
+
+// Everything the run may create or replace: the files, the record and the record's new copy.
+static void RunTargets(const SetupContext& context, const char* settingsPath, const char* target,
+                       CList<CString>& targets) {
+    CopyTargets(context, settingsPath, target, targets);
+    CString record = InstallRecordPath(CString(target) + PathFileName(context.ExePath));
+    targets.AddTail(record);
+    targets.AddTail(WrittenRecordPath(record));
+}
+
+// Marks the run complete in its journal; a journal that cannot say so takes the run back.
+static bool IsCompleted(RunJournal& journal, CopyOutcome& copy) {
+    DWORD error = journal.Complete(copy.supersededWaiting);
+    if (error == ERROR_SUCCESS)
+        return true;
+    copy.failures.AddTail(FileFailure{PathFileName(journal.Path()), error});
     return false;
 }
 
@@ -39,20 +58,43 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     StepReporter observer(screen, context.Silent);
     request.targetFolder = EnsureTrailingBackslash(request.targetFolder);
     const CString& target = request.targetFolder;
+    const char* programName = PathFileName(context.ExePath);
+    // A run that an earlier start left half-done in this folder is settled first.
+    CList<FileFailure> notRestored;
+    if (RecoverInterruptedRun(target, programName, notRestored) == kRecoveryFailed) {
+        observer.RecoveryFailed(notRestored);
+        return kInstallRecoveryFailed;
+    }
     CopyOutcome copy;
     if (!CreateDirectoryChain(target, &copy.createdFolders))
         return kInstallFolderFailed;
-    CopyFiles(context, settingsPath, target, copy, observer);
+    PassKillPoint();
+
+    // Nothing changes in the folder before the journal that takes it back is on the disk.
+    CList<CString> targets;
+    RunTargets(context, settingsPath, target, targets);
+    SavedUninstallEntry earlier(context);
+    RunJournal journal(target, programName);
+    DWORD error = journal.Begin(targets, copy.createdFolders, earlier);
+    if (error != ERROR_SUCCESS) {
+        copy.failures.AddTail(FileFailure{PathFileName(RunJournalPath(target, programName)), error});
+        journal.RollBack(notRestored);
+        observer.FilesInstalled();
+        observer.InstallFailed(copy.failures, notRestored);
+        return kInstallUndone;
+    }
+    CopyFiles(context, settingsPath, target, journal, copy, observer);
     // All or nothing: a run that cannot place every file, the uninstaller, the entry and the
     // record leaves what was there before, an earlier version that still runs and uninstalls.
     if (!copy.failures.IsEmpty() || !copy.uninstallerPlaced ||
-        !RegisterAndRecord(context, settingsPath, target, request.uninstallMessage, copy)) {
-        UndoCopy(copy);
+        !RegisterAndRecord(context, settingsPath, target, request.uninstallMessage, journal, copy) ||
+        !IsCompleted(journal, copy)) {
+        journal.RollBack(notRestored);
         observer.FilesInstalled();
-        observer.InstallFailed(copy.failures);
+        observer.InstallFailed(copy.failures, notRestored);
         return kInstallUndone;
     }
-    DropKeptFiles(copy);
+    journal.Finish();
     observer.FilesInstalled();
 
     // COM is set up once for all the shortcuts of the run.

@@ -1,7 +1,8 @@
 #pragma once
 // The install sequence, in its fixed order: target folder, copy, install record and uninstall
 // entry, Send To and desktop shortcuts, mail client, Start-menu group, completion. Up to the
-// entry and the record it is all or nothing: a failure there leaves what was there before.
+// entry and the record it is all or nothing: a failure there, or a run that is ended half-way,
+// leaves what was there before (RunJournal.h).
 #include "../context/SetupContext.h"
 #include "InstallObserver.h"
 #include "InstallOptions.h"
@@ -19,6 +20,7 @@ enum InstallResult {
     kInstallIncomplete,     // everything is installed but shortcuts that could not be written
     kInstallUndone,         // a file, the entry or the record could not be placed: nothing was changed
     kInstallRestartNeeded,  // everything is placed, some files only at the next start of Windows
+    kInstallRecoveryFailed, // an earlier run's journal could not be settled: nothing else was done
 };
 
 // Runs the whole install for context's application. settingsPath is the settings file that

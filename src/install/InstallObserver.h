@@ -36,10 +36,14 @@ public:
     // use take their new version at the next start of Windows, shortcutsMissing when shortcuts
     // could not be written (each told by LinkStageFailed): the message then says both.
     virtual void InstallCompleted(bool restartNeeded, bool shortcutsMissing) = 0;
-    // What could not be placed (files, the install record, the uninstall entry): the run took
-    // everything back, so the folder, the entry, the record and the shortcuts are as they were
-    // before it, an earlier version's or none.
-    virtual void InstallFailed(const CList<FileFailure>& failures) = 0;
+    // What could not be placed (files, the install record, the uninstall entry). With
+    // notRestored empty the run took everything back, so the folder, the entry, the record and
+    // the shortcuts are as they were before it, an earlier version's or none; otherwise
+    // notRestored names what could not be restored yet, which the next start finishes.
+    virtual void InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) = 0;
+    // An earlier run in the folder was ended half-way and what it changed could not all be
+    // restored (notRestored): this run changed nothing; the next start tries again.
+    virtual void RecoveryFailed(const CList<FileFailure>& notRestored) = 0;
     // Opens a folder or a document with the shell's "open" verb (the target folder, the
     // group folder, the readme); whether it exists is not checked.
     virtual void Open(const char* path) = 0;

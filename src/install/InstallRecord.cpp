@@ -1,6 +1,7 @@
 #include "InstallRecord.h"
 #include "../util/FileEntries.h"
 #include "../util/FileSystem.h"
+#include "../util/KillPoint.h"
 #include "../util/ProfileSection.h"
 #include "../util/SafePath.h"
 #include "../util/Scoped.h"
@@ -89,8 +90,7 @@ CString InstallRecordText(const SetupContext& context, const char* targetFolder,
     return text;
 }
 
-// Beside the record, so that the move that puts it in place never copies.
-static CString WrittenRecordPath(const char* recordPath) { return CString(recordPath) + ".~tmp"; }
+CString WrittenRecordPath(const char* recordPath) { return CString(recordPath) + ".~tmp"; }
 
 RecordFile::RecordFile(const SetupContext& context, const char* targetFolder)
     : m_folder(targetFolder), m_path(InstallRecordPath(m_folder + PathFileName(context.ExePath))) {}
@@ -116,19 +116,25 @@ DWORD RecordFile::Write(const SetupContext& context, const char* uninstallMessag
     if (!::WriteFile(file, static_cast<const char*>(text), length, &done, NULL))
         return ::GetLastError();
     // A full disk may take part of the text without an error.
-    return done == length ? ERROR_SUCCESS : ERROR_DISK_FULL;
+    if (done != length)
+        return ERROR_DISK_FULL;
+    // On the disk before it takes the old one's place: a power cut never leaves an empty record.
+    if (!::FlushFileBuffers(file))
+        return ::GetLastError();
+    PassKillPoint();
+    return ERROR_SUCCESS;
 }
 
-DWORD RecordFile::Commit() {
-    // A read-only or hidden record refuses to be replaced until its attributes are cleared.
-    DWORD attributes = ::GetFileAttributesA(m_path);
-    ::SetFileAttributesA(m_path, FILE_ATTRIBUTE_NORMAL);
-    if (!::MoveFileExA(m_written, m_path, MOVEFILE_REPLACE_EXISTING)) {
-        DWORD error = ::GetLastError();
-        if (attributes != INVALID_FILE_ATTRIBUTES)
-            ::SetFileAttributesA(m_path, attributes);
-        return error;
+DWORD RecordFile::Commit(RunJournal& journal) {
+    // The old record is kept aside until the run is complete, read-only or hidden as it may be.
+    if (::GetFileAttributesA(m_path) != INVALID_FILE_ATTRIBUTES) {
+        DWORD error = journal.KeepAside(m_path);
+        if (error != ERROR_SUCCESS)
+            return error;
     }
+    if (!::MoveFileExA(m_written, m_path, MOVEFILE_WRITE_THROUGH))
+        return ::GetLastError();
     m_written.Empty();
+    PassKillPoint();
     return ERROR_SUCCESS;
 }

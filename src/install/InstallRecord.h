@@ -18,6 +18,7 @@
 #include "../framework/AfxString.h"
 #include "../util/PathSet.h"
 #include "../context/SetupContext.h"
+#include "RunJournal.h"
 
 // The record of the program at exePath: its path up to the last '.', then "REC", as the
 // settings file ends in "INF".
@@ -41,8 +42,11 @@ bool KeepsEarlierEntry(const char* entry, const PathSet& listed, const char* tar
 CString InstallRecordText(const SetupContext& context, const char* targetFolder, const char* uninstallMessage,
                           const CList<CString>& earlier);
 
-// A new record, written beside the old one and checked before it takes the old one's place,
-// so that a run that fails keeps the earlier record whole.
+// Where a new record waits beside recordPath until it takes the old one's place: "<record>.~tmp".
+CString WrittenRecordPath(const char* recordPath);
+
+// A new record, written beside the old one, flushed to the disk and checked before it takes the
+// old one's place, so that a run that fails keeps the earlier record whole.
 class RecordFile {
 public:
     // The record of the setup program's copy in targetFolder.
@@ -54,8 +58,8 @@ public:
     // Reads the earlier record and writes the new one (InstallRecordText) beside it;
     // ERROR_SUCCESS only when every byte is written.
     DWORD Write(const SetupContext& context, const char* uninstallMessage);
-    // Moves the written record over the old one, read-only or hidden as it may be.
-    DWORD Commit();
+    // Puts the written record in the old one's place; the old one is kept aside by journal.
+    DWORD Commit(RunJournal& journal);
     const CString& Path() const { return m_path; }
 
 private:

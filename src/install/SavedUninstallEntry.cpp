@@ -1,5 +1,6 @@
 #include "SavedUninstallEntry.h"
 #include <stdlib.h>
+#include <string.h>
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
 
@@ -7,51 +8,191 @@ static CString EntryPath(const SetupContext& context) { return CString(kUninstal
 
 CString UninstallEntryName(const SetupContext& context) { return "HKLM\\" + EntryPath(context); }
 
-SavedUninstallEntry::SavedUninstallEntry(const SetupContext& context) : m_path(EntryPath(context)), m_existed(false) {
+static const char kEntryKey[] = "Entry=";
+static const char kExistedKey[] = "EntryExisted=";
+static const char kValueKey[] = "EntryValue=";
+// A value name has at most 16383 characters.
+const DWORD kMaxValueName = 16384;
+
+SavedUninstallEntry::SavedUninstallEntry() : m_existed(false) {}
+
+SavedUninstallEntry::SavedUninstallEntry(const SetupContext& context) : SavedUninstallEntry(EntryPath(context)) {}
+
+SavedUninstallEntry::SavedUninstallEntry(const CString& path) : m_path(path), m_existed(false) {
     ScopedRegKey key;
     if (!OpenRegKey(HKEY_LOCAL_MACHINE, m_path, KEY_READ, key))
         return;
     m_existed = true;
+    wchar_t* name = new wchar_t[kMaxValueName];
     for (DWORD index = 0;; ++index) {
-        char name[16384];
-        DWORD nameLength = sizeof(name), type = 0, size = 0;
-        if (::RegEnumValueA(key, index, name, &nameLength, NULL, &type, NULL, &size) != ERROR_SUCCESS)
+        DWORD nameLength = kMaxValueName, type = 0, size = 0;
+        if (::RegEnumValueW(key, index, name, &nameLength, NULL, &type, NULL, &size) != ERROR_SUCCESS)
             break;
-        Value value = {name, type, static_cast<BYTE*>(malloc(size ? size : 1)), size};
-        if (!value.data || ::RegQueryValueExA(key, name, NULL, NULL, value.data, &value.size) != ERROR_SUCCESS) {
-            free(value.data);
-            continue;
-        }
-        m_values.AddTail(value);
+        BYTE* data = static_cast<BYTE*>(malloc(size ? size : 1));
+        if (data && ::RegQueryValueExW(key, name, NULL, NULL, data, &size) == ERROR_SUCCESS)
+            Add(name, type, data, size);
+        free(data);
     }
+    delete[] name;
 }
 
 SavedUninstallEntry::~SavedUninstallEntry() {
-    for (POSITION pos = m_values.GetHeadPosition(); pos;)
-        free(m_values.GetNext(pos).data);
-}
-
-void SavedUninstallEntry::Restore() const {
-    if (!m_existed) {
-        DeleteRegKey(HKEY_LOCAL_MACHINE, m_path);
-        return;
-    }
-    ScopedRegKey key;
-    if (!OpenRegKey(HKEY_LOCAL_MACHINE, m_path, KEY_ALL_ACCESS, key))
-        return;
-    // Names first, deletions after: no value goes while the key is being enumerated.
-    CList<CString> names;
-    char name[16384];
-    for (DWORD index = 0;; ++index) {
-        DWORD nameLength = sizeof(name);
-        if (::RegEnumValueA(key, index, name, &nameLength, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
-            break;
-        names.AddTail(name);
-    }
-    for (POSITION pos = names.GetHeadPosition(); pos;)
-        ::RegDeleteValueA(key, names.GetNext(pos));
     for (POSITION pos = m_values.GetHeadPosition(); pos;) {
         const Value& value = m_values.GetNext(pos);
-        ::RegSetValueExA(key, value.name, 0, value.type, value.data, value.size);
+        free(value.name);
+        free(value.data);
     }
+}
+
+void SavedUninstallEntry::Add(const wchar_t* name, DWORD type, const BYTE* data, DWORD size) {
+    size_t nameBytes = (wcslen(name) + 1) * sizeof(wchar_t);
+    Value value = {static_cast<wchar_t*>(malloc(nameBytes)), type, static_cast<BYTE*>(malloc(size ? size : 1)), size};
+    if (!value.name || !value.data) {
+        free(value.name);
+        free(value.data);
+        return;
+    }
+    memcpy(value.name, name, nameBytes);
+    memcpy(value.data, data, size);
+    m_values.AddTail(value);
+}
+
+static void AppendHex(CString& text, const BYTE* bytes, size_t count) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < count; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 15];
+    }
+}
+
+static int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Reads hexadecimal bytes from text up to stop (or its end) into out (count bytes at most);
+// the number read, or -1 when the text is no such run.
+static int ReadHex(const char*& text, char stop, BYTE* out, size_t count) {
+    size_t read = 0;
+    while (*text && *text != stop) {
+        int high = HexDigit(text[0]), low = high < 0 ? -1 : HexDigit(text[1]);
+        if (low < 0 || read >= count)
+            return -1;
+        out[read++] = static_cast<BYTE>(high * 16 + low);
+        text += 2;
+    }
+    return static_cast<int>(read);
+}
+
+bool SavedUninstallEntry::HasSameValues(const SavedUninstallEntry& other) const {
+    if (m_values.GetCount() != other.m_values.GetCount())
+        return false;
+    for (POSITION pos = m_values.GetHeadPosition(); pos;) {
+        const Value& value = m_values.GetNext(pos);
+        bool found = false;
+        for (POSITION at = other.m_values.GetHeadPosition(); at && !found;) {
+            const Value& saved = other.m_values.GetNext(at);
+            found = lstrcmpiW(value.name, saved.name) == 0 && value.type == saved.type && value.size == saved.size &&
+                    memcmp(value.data, saved.data, value.size) == 0;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+CString SavedUninstallEntry::JournalLines() const {
+    CString text = CString(kEntryKey) + m_path + "\r\n" + kExistedKey + (m_existed ? "1" : "0") + "\r\n";
+    for (POSITION pos = m_values.GetHeadPosition(); pos;) {
+        const Value& value = m_values.GetNext(pos);
+        text += kValueKey;
+        AppendHex(text, reinterpret_cast<const BYTE*>(value.name), wcslen(value.name) * sizeof(wchar_t));
+        CString type;
+        type.Format(":%lX:", static_cast<unsigned long>(value.type));
+        text += type;
+        AppendHex(text, value.data, value.size);
+        text += "\r\n";
+    }
+    return text;
+}
+
+static bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
+
+bool SavedUninstallEntry::ReadJournalLine(const char* line) {
+    if (StartsWith(line, kEntryKey)) {
+        m_path = line + strlen(kEntryKey);
+        return true;
+    }
+    if (StartsWith(line, kExistedKey)) {
+        m_existed = line[strlen(kExistedKey)] == '1';
+        return true;
+    }
+    if (!StartsWith(line, kValueKey))
+        return false;
+    const char* text = line + strlen(kValueKey);
+    size_t length = strlen(text);
+    BYTE* buffer = static_cast<BYTE*>(malloc(length / 2 + sizeof(wchar_t)));
+    if (!buffer)
+        return false;
+    bool read = false;
+    int nameBytes = ReadHex(text, ':', buffer, length / 2);
+    if (nameBytes >= 0 && nameBytes % 2 == 0 && *text == ':') {
+        wchar_t* name = reinterpret_cast<wchar_t*>(buffer);
+        name[nameBytes / 2] = L'\0';
+        char* end = nullptr;
+        DWORD type = strtoul(text + 1, &end, 16);
+        if (end && *end == ':') {
+            text = end + 1;
+            BYTE* data = static_cast<BYTE*>(malloc(length / 2 + 1));
+            int size = data ? ReadHex(text, '\0', data, length / 2 + 1) : -1;
+            if (size >= 0) {
+                Add(name, type, data, static_cast<DWORD>(size));
+                read = true;
+            }
+            free(data);
+        }
+    }
+    free(buffer);
+    return read;
+}
+
+DWORD SavedUninstallEntry::Restore() const {
+    ScopedRegKey key;
+    if (!m_existed) {
+        DeleteRegKey(HKEY_LOCAL_MACHINE, m_path);
+        return OpenRegKey(HKEY_LOCAL_MACHINE, m_path, KEY_READ, key) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+    }
+    // An entry that the run never changed (or one locked against it) is left alone.
+    if (SavedUninstallEntry now(m_path); now.m_existed && now.HasSameValues(*this))
+        return ERROR_SUCCESS;
+    if (!OpenRegKey(HKEY_LOCAL_MACHINE, m_path, KEY_ALL_ACCESS, key) && !CreateRegKey(HKEY_LOCAL_MACHINE, m_path, key))
+        return ERROR_ACCESS_DENIED;
+    // Names first, deletions after: no value goes while the key is being enumerated.
+    CList<CString> names;  // UTF-16, kept as bytes
+    wchar_t* name = new wchar_t[kMaxValueName];
+    for (DWORD index = 0;; ++index) {
+        DWORD nameLength = kMaxValueName;
+        if (::RegEnumValueW(key, index, name, &nameLength, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
+            break;
+        names.AddTail(CString(reinterpret_cast<const char*>(name), static_cast<int>((nameLength + 1) * sizeof(wchar_t))));
+    }
+    delete[] name;
+    DWORD result = ERROR_SUCCESS;
+    for (POSITION pos = names.GetHeadPosition(); pos;) {
+        LONG error = ::RegDeleteValueW(key, reinterpret_cast<const wchar_t*>(static_cast<const char*>(names.GetNext(pos))));
+        if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && result == ERROR_SUCCESS)
+            result = static_cast<DWORD>(error);
+    }
+    for (POSITION pos = m_values.GetHeadPosition(); pos;) {
+        const Value& value = m_values.GetNext(pos);
+        LONG error = ::RegSetValueExW(key, value.name, 0, value.type, value.data, value.size);
+        if (error != ERROR_SUCCESS && result == ERROR_SUCCESS)
+            result = static_cast<DWORD>(error);
+    }
+    return result;
 }

@@ -1,26 +1,45 @@
 #pragma once
 // The uninstall entry as an earlier install left it, saved before this install writes its own,
-// so that a run that fails puts the earlier one back whole (or none, where there was none).
+// so that a run that fails, or the next start after a run that was ended, puts the earlier one
+// back whole (or none, where there was none). Names and values are read and written wide, as
+// raw bytes: nothing passes through the code page.
 #include <windows.h>
 #include "../context/SetupContext.h"
 
 class SavedUninstallEntry {
 public:
+    // Saves context's entry as it is now.
     explicit SavedUninstallEntry(const SetupContext& context);
+    // An empty save, to be filled from a journal's lines (ReadJournalLine).
+    SavedUninstallEntry();
     ~SavedUninstallEntry();
     SavedUninstallEntry(const SavedUninstallEntry&) = delete;
     SavedUninstallEntry& operator=(const SavedUninstallEntry&) = delete;
 
-    // Gives the entry the values it had when this object was made, and only those.
-    void Restore() const;
+    // The save as lines of a journal, each ending with "\r\n": "Entry=" the key below
+    // HKEY_LOCAL_MACHINE, "EntryExisted=0|1", then "EntryValue=" name:type:data for each value,
+    // the name's UTF-16 and the data as hexadecimal bytes.
+    CString JournalLines() const;
+    // Takes one such line; false when it is none of them or it cannot be read.
+    bool ReadJournalLine(const char* line);
+    bool IsEmpty() const { return m_path.IsEmpty(); }
+    // The entry's key below HKEY_LOCAL_MACHINE.
+    const CString& Path() const { return m_path; }
+
+    // Gives the entry the values it had when it was saved, and only those; ERROR_SUCCESS or the
+    // error of the first step that failed.
+    DWORD Restore() const;
 
 private:
+    explicit SavedUninstallEntry(const CString& path);
+    bool HasSameValues(const SavedUninstallEntry& other) const;
     struct Value {
-        CString name;
+        wchar_t* name;
         DWORD type;
         BYTE* data;
         DWORD size;
     };
+    void Add(const wchar_t* name, DWORD type, const BYTE* data, DWORD size);
     CString m_path;  // below HKEY_LOCAL_MACHINE
     bool m_existed;
     CList<Value> m_values;

@@ -13,9 +13,14 @@ void StepReporter::LinkStageFailed(const char* message) {
         m_screen.LinkStageFailed(message);
 }
 
-void StepReporter::InstallFailed(const CList<FileFailure>& failures) {
+void StepReporter::InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) {
     if (!m_silent)
-        m_screen.InstallFailed(failures);
+        m_screen.InstallFailed(failures, notRestored);
+}
+
+void StepReporter::RecoveryFailed(const CList<FileFailure>& notRestored) {
+    if (!m_silent)
+        m_screen.RecoveryFailed(notRestored);
 }
 
 void StepReporter::FolderNameUnusable(const char* folder) {

@@ -21,7 +21,8 @@ public:
     void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override {
         m_screen.InstallCompleted(restartNeeded, shortcutsMissing);
     }
-    void InstallFailed(const CList<FileFailure>& failures) override;
+    void InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) override;
+    void RecoveryFailed(const CList<FileFailure>& notRestored) override;
     void Open(const char* path) override { m_screen.Open(path); }
 
 private:

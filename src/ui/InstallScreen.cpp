@@ -50,8 +50,8 @@ static CString ErrorText(DWORD error) {
     return text.Left(end);
 }
 
-void InstallScreen::InstallFailed(const CList<FileFailure>& failures) {
-    // A box with a line per file would outgrow the screen on a full disk: the first few tell.
+// A box with a line per file would outgrow the screen on a full disk: the first few tell.
+static CString FailureLines(const CList<FileFailure>& failures) {
     CString lines;
     int shown = 0;
     for (POSITION pos = failures.GetHeadPosition(); pos && shown < kMaxNamesShown; ++shown) {
@@ -66,8 +66,22 @@ void InstallScreen::InstallFailed(const CList<FileFailure>& failures) {
         more.Format("... (+%d)\n", failures.GetCount() - shown);
         lines += more;
     }
+    return lines;
+}
+
+void InstallScreen::InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) {
     CString text;
-    text.Format(AfxLoadString(IDS_INSTALL_UNDONE), static_cast<const char*>(lines));
+    if (notRestored.IsEmpty())
+        text.Format(AfxLoadString(IDS_INSTALL_UNDONE), static_cast<const char*>(FailureLines(failures)));
+    else
+        text.Format(AfxLoadString(IDS_INSTALL_NOT_UNDONE), static_cast<const char*>(FailureLines(failures)),
+                    static_cast<const char*>(FailureLines(notRestored)));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void InstallScreen::RecoveryFailed(const CList<FileFailure>& notRestored) {
+    CString text;
+    text.Format(AfxLoadString(IDS_RECOVERY_FAILED), static_cast<const char*>(FailureLines(notRestored)));
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -12,7 +12,8 @@ public:
     void LinkStageFailed(const char* message) override;
     void FolderNameUnusable(const char* folder) override;
     void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override;
-    void InstallFailed(const CList<FileFailure>& failures) override;
+    void InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) override;
+    void RecoveryFailed(const CList<FileFailure>& notRestored) override;
     void Open(const char* path) override;
 
     // A folder typed in the setup dialog that could not be made (notMade) or that has no name

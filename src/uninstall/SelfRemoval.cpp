@@ -20,6 +20,10 @@ CString ReserveAsideName(const char* programPath) {
 }
 
 void ScheduleProgramRemoval(const char* programPath) {
+    // Gone already: a run that this start took back had placed it, and it went aside then,
+    // to be deleted at the restart. A deletion of its name now would take the next install's.
+    if (::GetFileAttributesA(programPath) == INVALID_FILE_ATTRIBUTES)
+        return;
     // A running program may be renamed on the NT family, not elsewhere: there the batch does it.
     CString aside = ReserveAsideName(programPath);
     bool movedAside = !aside.IsEmpty() && ::MoveFileExA(programPath, aside, MOVEFILE_REPLACE_EXISTING);

@@ -1,6 +1,7 @@
 #include "Uninstall.h"
 #include "../util/FileSystem.h"
 #include "../util/PendingReplacement.h"
+#include "LeftoverCopies.h"
 #include "RecordedFiles.h"
 #include "UninstallFiles.h"
 #include "UninstallRegistry.h"
@@ -23,6 +24,7 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath, c
     OwnedFolder folder(context.ExeFolder);
     RemoveInstalledFiles(context, folder);
     RemoveRecordedFiles(context, recorded, folder);
+    RemoveLeftoverCopies(context, recorded, settingsPath, recordPath, folder);
     // Everything later needs only the settings already loaded.
     RemoveSettingsFile(folder, settingsPath);
     RemoveSettingsFile(folder, recordPath);

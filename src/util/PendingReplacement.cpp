@@ -31,32 +31,6 @@ DWORD ScheduleReplacement(const char* source, const char* target) {
     return error;
 }
 
-void CancelReplacement(const char* target) {
-    CString waiting = PendingReplacementPath(target);
-    if (FitsMaxPath(waiting))
-        ::DeleteFileA(waiting);
-}
-
-void CancelScheduledReplacements(const CList<CString>& targets) {
-    if (targets.IsEmpty())
-        return;
-    RenameSchedule schedule;
-    for (int i = 0; i < schedule.Count(); ++i) {
-        const ScheduledRename& rename = schedule.At(i);
-        for (POSITION at = targets.GetHeadPosition(); at;) {
-            const CString& target = targets.GetNext(at);
-            if (PendingReplacementPath(target).CompareNoCase(ScheduledPlainPath(rename.source)) == 0 &&
-                target.CompareNoCase(ScheduledPlainPath(rename.target)) == 0) {
-                schedule.Drop(i);
-                break;
-            }
-        }
-    }
-    schedule.Save();
-    for (POSITION pos = targets.GetHeadPosition(); pos;)
-        CancelReplacement(targets.GetNext(pos));
-}
-
 CString PendingReplacements::Placed(const char* target) const {
     for (POSITION pos = m_targets.GetHeadPosition(); pos;)
         if (m_targets.GetNext(pos).CompareNoCase(target) == 0)

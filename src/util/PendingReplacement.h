@@ -16,12 +16,6 @@ CString PendingReplacementPath(const char* target);
 // Windows; ERROR_SUCCESS, or the error of the step that failed (nothing is left behind then).
 DWORD ScheduleReplacement(const char* source, const char* target);
 
-// Takes back a waiting replacement of target, so that a restart puts nothing in its place.
-void CancelReplacement(const char* target);
-// The same for the replacements a run scheduled for targets, whose renames also leave the
-// system's list: the list is as it was before the run.
-void CancelScheduledReplacements(const CList<CString>& targets);
-
 // The targets of one run whose replacements wait for the restart.
 class PendingReplacements {
 public:

@@ -12,10 +12,29 @@ using namespace testing_support;
 
 namespace {
 
+// The run's journal over what CopyFiles may place, written first as the install writes it.
+class Journal {
+public:
+    Journal(const SetupContext& context, const std::string& target) : journal(target.c_str(), "SETUP.EXE") {
+        CList<CString> targets;
+        CopyTargets(context, SettingsFilePath(context.ExePath), target.c_str(), targets);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), entry));
+    }
+    // The run is complete: the backups and the journal go.
+    void Finish(const CopyOutcome& outcome) {
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Complete(outcome.supersededWaiting));
+        journal.Finish();
+    }
+    SavedUninstallEntry entry;  // none: the copy alone
+    RunJournal journal;
+};
+
 // Copies and returns the number of files not placed, now or at the restart.
 int CopyCounting(const SetupContext& context, const std::string& target, InstallObserver& observer) {
+    Journal journal(context, target);
     CopyOutcome outcome;
-    CopyFiles(context, SettingsFilePath(context.ExePath), target.c_str(), outcome, observer);
+    CopyFiles(context, SettingsFilePath(context.ExePath), target.c_str(), journal.journal, outcome, observer);
+    journal.Finish(outcome);
     return outcome.failures.GetCount();
 }
 
@@ -214,8 +233,9 @@ TEST_F(CopyFilesTest, FilesInUseWaitForTheRestart) {
     HANDLE busyDll = CreateFileA((target / "C.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, busyExe);
     AddEntries({"A.exe", "B.EXE", "C.dll", "D.exe"});
+    Journal journal(context, target.Path());
     CopyOutcome outcome;
-    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), outcome, recorder);
+    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), journal.journal, outcome, recorder);
     CloseHandle(busyExe);
     CloseHandle(busyDll);
     // Asked about once, together, after the rest is copied; nothing is reported as failed.
@@ -233,6 +253,7 @@ TEST_F(CopyFilesTest, FilesInUseWaitForTheRestart) {
     EXPECT_STREQ((target / "B.EXE.~new").c_str(), outcome.replaced.Placed((target / "B.EXE").c_str()));
     EXPECT_STREQ((target / "A.exe").c_str(), outcome.replaced.Placed((target / "A.exe").c_str()));
     EXPECT_EQ(6, recorder.positions.back());
+    journal.Finish(outcome);
 }
 
 // A source the package does not contain is skipped; one that is there but cannot be read is a
@@ -279,12 +300,14 @@ TEST_F(CopyFilesTest, KeptFilesGoAtTheEnd) {
         WriteFileBytes(target / name, "old");
     }
     AddEntries({"A.dll", "B.dll"});
+    Journal journal(context, target.Path());
     CopyOutcome outcome;
-    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), outcome, recorder);
-    ASSERT_EQ(2, outcome.kept.GetCount());
+    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), journal.journal, outcome, recorder);
+    ASSERT_EQ("old", ReadFileBytes(target / "A.dll.~old"));
+    ASSERT_EQ("old", ReadFileBytes(target / "B.dll.~old"));
     HANDLE reader = CreateFileA((target / "B.dll.~old").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0,
                                 NULL);
-    DropKeptFiles(outcome);
+    journal.Finish(outcome);
     CloseHandle(reader);
     EXPECT_EQ((std::vector<std::string>{"A.dll", "B.dll", "B.dll.~old", "SETUP.EXE", "SETUP.INF"}),
               ListFolder(target.Path()));
@@ -322,8 +345,9 @@ TEST_F(CopyFilesTest, CreatedFilesAndFoldersAreNoted) {
     WriteFileBytes(target / "B.dll", "old");
     WriteFileBytes(target / "Keep.ini", "user's");
     AddEntries({"A.dll", "B.dll", "C.dll>sub\\deeper\\C.dll", "Keep.ini", "Missing.dll"});
+    Journal journal(context, target.Path());
     CopyOutcome outcome;
-    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), outcome, recorder);
+    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), journal.journal, outcome, recorder);
     std::vector<std::string> files, folders;
     for (POSITION pos = outcome.createdFiles.GetHeadPosition(); pos;)
         files.push_back(static_cast<const char*>(outcome.createdFiles.GetNext(pos)));
@@ -335,7 +359,9 @@ TEST_F(CopyFilesTest, CreatedFilesAndFoldersAreNoted) {
     EXPECT_EQ((std::vector<std::string>{target / "sub", target / "sub\\deeper"}), folders);
     EXPECT_EQ("old", ReadFileBytes(target / "B.dll.~old"));
 
-    UndoCopy(outcome);
+    CList<FileFailure> notRestored;
+    journal.journal.RollBack(notRestored);
+    EXPECT_TRUE(notRestored.IsEmpty());
     EXPECT_EQ((std::vector<std::string>{"B.dll", "Keep.ini"}), ListFolder(target.Path()));
     EXPECT_EQ("old", ReadFileBytes(target / "B.dll"));
 }

@@ -40,9 +40,17 @@ protected:
     }
     // Writes the record of context's install into target and puts it in place.
     void Record(const char* message) {
+        SavedUninstallEntry noEntry;
+        RunJournal journal(target.Path().c_str(), "SETUP.EXE");
+        CList<CString> targets;
+        targets.AddTail(record.c_str());
+        targets.AddTail(WrittenRecordPath(record.c_str()));
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), noEntry));
         RecordFile file(context, target.Path().c_str());
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Write(context, message));
-        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Commit());
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Commit(journal));
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Complete(CList<CString>()));
+        journal.Finish();
     }
     std::vector<std::string> RecordedFiles() {
         CList<CString> entries;

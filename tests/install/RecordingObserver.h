@@ -29,12 +29,22 @@ public:
         events.push_back(std::string("completed") + (restartNeeded ? ", restart" : "") +
                          (shortcutsMissing ? ", shortcuts missing" : ""));
     }
-    void InstallFailed(const CList<FileFailure>& list) override {
+    void InstallFailed(const CList<FileFailure>& list, const CList<FileFailure>& notRestored) override {
         std::string text = "undone";
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             const FileFailure& failure = list.GetNext(pos);
             text += " " + std::string(failure.name) + ":" + std::to_string(failure.error);
         }
+        for (POSITION pos = notRestored.GetHeadPosition(); pos;) {
+            const FileFailure& failure = notRestored.GetNext(pos);
+            text += " not restored " + std::string(failure.name) + ":" + std::to_string(failure.error);
+        }
+        events.push_back(text);
+    }
+    void RecoveryFailed(const CList<FileFailure>& notRestored) override {
+        std::string text = "recovery failed";
+        for (POSITION pos = notRestored.GetHeadPosition(); pos;)
+            text += " " + std::string(notRestored.GetNext(pos).name);
         events.push_back(text);
     }
     void Open(const char* path) override { events.push_back(std::string("open ") + path); }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string.h>
 #include <string>
 #include "app/Settings.h"
 #include "install/RegisterUninstall.h"
@@ -67,6 +68,52 @@ TEST_F(RegisterUninstallTest, SavedEntryComesBackWhole) {
     RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye");
     none.Restore();
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+}
+
+// The saved entry keeps names and texts outside the code page whole, through the journal's text
+// as well: a failed run, or the next start after a killed one, gives back the very bytes.
+TEST_F(RegisterUninstallTest, SavedEntryKeepsWideTextsWhole) {
+    const wchar_t kText[] = L"\u30E1\u30FC\u30EB \u2709 \u00E9\u00E8 \uD55C";  // kana, an envelope, French, Hangul
+    const wchar_t kOwnName[] = L"\u2709Note";
+    const BYTE kOwnData[] = {0, 1, 2};
+    HKEY key = NULL;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kEntry.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key,
+                                             NULL));
+    RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kText), sizeof(kText));
+    RegSetValueExW(key, kOwnName, 0, REG_BINARY, kOwnData, sizeof(kOwnData));
+    RegCloseKey(key);
+    // A value's type and bytes as the wide call reads them; "" when there is none.
+    auto wideValue = [&](const wchar_t* name) {
+        HKEY read = NULL;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEntry.c_str(), 0, KEY_READ, &read) != ERROR_SUCCESS)
+            return std::string();
+        char data[256];
+        DWORD size = sizeof(data), type = 0;
+        LONG result = RegQueryValueExW(read, name, NULL, &type, reinterpret_cast<BYTE*>(data), &size);
+        RegCloseKey(read);
+        return result == ERROR_SUCCESS ? std::to_string(type) + ":" + std::string(data, size) : std::string();
+    };
+    const std::string kName = wideValue(L"DisplayName"), kOwn = wideValue(kOwnName);
+    ASSERT_EQ(std::to_string(REG_SZ) + ":" + std::string(reinterpret_cast<const char*>(kText), sizeof(kText)), kName);
+
+    SavedUninstallEntry earlier(context);
+    SavedUninstallEntry fromJournal;
+    CString lines = earlier.JournalLines();
+    for (const char* line = lines; *line;) {
+        const char* end = strstr(line, "\r\n");
+        ASSERT_NE(nullptr, end);
+        EXPECT_TRUE(fromJournal.ReadJournalLine(std::string(line, end).c_str())) << std::string(line, end);
+        line = end + 2;
+    }
+    for (const SavedUninstallEntry* saved : {&earlier, &fromJournal}) {
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS),
+                  RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye"));
+        ASSERT_NE(kName, wideValue(L"DisplayName"));
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), saved->Restore());
+        EXPECT_EQ(kName, wideValue(L"DisplayName"));
+        EXPECT_EQ(kOwn, wideValue(kOwnName));
+        EXPECT_FALSE(Value("UninstallString").exists);
+    }
 }
 
 std::string DwordBytes(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), 4); }

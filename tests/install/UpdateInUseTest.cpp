@@ -226,6 +226,86 @@ TEST_F(UpdateInUseTest, FailureWhileAFileWaitsForTheRestart) {
     }
 }
 
+// An update that waits for the restart, then a later run that fails: the failed run takes back
+// only what it did itself. Whether the program still runs or has been closed meanwhile, after
+// the restart every file is version 2.
+TEST_F(UpdateInUseTest, FailedLaterRunLeavesTheWaitingUpdate) {
+    const std::string kMoreFiles = std::string(kSettings).replace(std::string(kSettings).find("[Group]"), 0,
+                                                                   "File2=Extra.dat\n");
+    for (bool stillRunning : {true, false}) {
+        const char* what = stillRunning ? "still in use" : "closed";
+        PendingRenames renames;
+        InstallAndStart();
+        ASSERT_EQ(kRestartNeeded, Silent(MakeVersion(2))) << what;
+        if (!stillRunning)
+            mail.Kill();
+        FixtureApp again = MakeVersion(2, kMoreFiles);
+        WriteFileBytes(again.folder + "Extra.dat", "extra");
+        MakeDirs(target + "Extra.dat");  // a folder where the later run puts a file: it fails
+        EXPECT_EQ(3u, Silent(again)) << what;
+        RemoveTree(target + "Extra.dat");
+        EXPECT_EQ(ReadFileBytes(FixtureVersionedExe()), ReadFileBytes(target + "Mail.exe.~new")) << what;
+        EXPECT_EQ((std::vector<std::string>{target + "Mail.exe.~new>" + target + "Mail.exe"}),
+                  renames.AddedRenamesInto(target)) << what;
+        mail.Kill();
+        RestartWindows();
+        EXPECT_EQ(ReadFileBytes(FixtureVersionedExe()), ReadFileBytes(target + "Mail.exe")) << what;
+        EXPECT_EQ("lib 2", ReadFileBytes(target + "Lib.dll")) << what;
+        EXPECT_EQ((std::vector<std::string>{"Lib.dll", "Mail.exe", "SETUP.EXE", "SETUP.INF", "SETUP.REC"}),
+                  ListFolder(target)) << what;
+        CleanUp();
+    }
+}
+
+// A file the failed run placed is held open (a virus scanner reading a fresh library) when the
+// run takes itself back: the box does not say that nothing changed, and the next start of the
+// program finishes taking the run back before it does anything else.
+TEST_F(UpdateInUseTest, FileLockedAtTheUndoIsRestoredByTheNextStart) {
+    const std::string kMoreFiles = std::string(kSettings).replace(std::string(kSettings).find("[Group]"), 0,
+                                                                   "File2=Extra.dat\n");
+    PendingRenames renames;
+    InstallAndStart();
+    FixtureApp v2 = MakeVersion(2, kMoreFiles);
+    WriteFileBytes(v2.folder + "Extra.dat", "extra");
+    MakeDirs(target + "Extra.dat");
+    robot::Process setup;
+    // The question about the program in use comes once the other files are copied: then the new
+    // library is there, and a reader takes it without letting it be deleted or renamed.
+    HWND question = OkThenFirstBox(setup, v2);
+    ASSERT_NE(nullptr, question);
+    ASSERT_EQ("lib 2", ReadFileBytes(target + "Lib.dll"));
+    HANDLE reader = CreateFileA((target + "Lib.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    robot::Press(question, IDCANCEL);
+    ASSERT_TRUE(robot::WaitUntilGone(question));
+    std::vector<std::string> boxes;
+    DWORD code = 99;
+    ASSERT_TRUE(robot::RunToEnd(setup, &code, nullptr, 90000, &boxes));
+    CloseHandle(reader);
+    RemoveTree(target + "Extra.dat");
+    EXPECT_EQ(3u, code);
+    ASSERT_EQ(1u, boxes.size());
+    if (!IsJapaneseCodePage()) {
+        EXPECT_EQ(std::string::npos, boxes[0].find("Nothing was changed")) << boxes[0];
+        EXPECT_NE(std::string::npos, boxes[0].find("\"Lib.dll\"")) << boxes[0];
+    }
+    // The next start: the installed copy's uninstall, cancelled at its question. Before it asks,
+    // version 1 is whole again.
+    robot::Process uninstall;
+    ASSERT_TRUE(uninstall.Start(target + "SETUP.EXE", "u", target));
+    HWND confirm = uninstall.WaitForMessageBox();
+    ASSERT_NE(nullptr, confirm);
+    EXPECT_EQ("lib 1", ReadFileBytes(target + "Lib.dll"));
+    EXPECT_EQ(ReadFileBytes(FixtureMainExe()), ReadFileBytes(target + "Mail.exe"));
+    EXPECT_EQ((std::vector<std::string>{"Lib.dll", "Mail.exe", "SETUP.EXE", "SETUP.INF", "SETUP.REC"}),
+              ListFolder(target));
+    EXPECT_EQ(std::vector<std::string>(), renames.AddedRenamesInto(target));
+    EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "DisplayVersion", ProgramUnderTestView()).exists);
+    robot::Press(confirm, IDCANCEL);
+    EXPECT_TRUE(uninstall.WaitForExit(&code));
+    EXPECT_EQ(1u, code);
+}
+
 // The question about files in use names ten of them and counts the rest.
 TEST_F(UpdateInUseTest, InUseBoxNamesTenThenACount) {
     std::string settings = kSettings;

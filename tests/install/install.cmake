@@ -12,3 +12,5 @@ add_dependencies(e2e_full_disk_driver setup fixture_main)
 add_test(NAME e2e_full_disk_en COMMAND ${CMAKE_CURRENT_LIST_DIR}/full-disk.sh $<TARGET_FILE:e2e_full_disk_driver>)
 wine_test_properties(e2e_full_disk_en en e2e)
 set_tests_properties(e2e_full_disk_en PROPERTIES TIMEOUT ${SETUP_TEST_TIMEOUT})
+# The program ended at each step of an install, then started again (the test build's kill points).
+setup_test(e2e_kill_points install/KillPointTest.cpp uninstall/PendingRenames.cpp)

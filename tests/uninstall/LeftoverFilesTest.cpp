@@ -98,6 +98,20 @@ TEST_F(LeftoverFilesTest, FilesFromReadOnlyMediaAreRemoved) {
         SetFileAttributesA((app.folder + file).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Copies that an interrupted run of an older build left beside the application's files go with
+// them; a user's file of such a name that is no copy of the application's stays.
+TEST_F(LeftoverFilesTest, InterruptedRunsCopiesAreRemoved) {
+    FixtureApp app = MakeSource(false);
+    SilentInstall(app);
+    for (const char* copy : {"Mail.exe.~old", "Readme.txt.~new", "bin\\tool.exe.~old", "SETUP.INF.~old",
+                             "SETUP.EXE.~old", "SETUP.REC.~tmp", "notes.txt.~old"})
+        WriteFileBytes(target + copy, "left");
+    Uninstall();
+    std::string aside = MovedAsideProgram(target);
+    EXPECT_EQ((std::vector<std::string>{"bin", "notes.txt.~old", aside}), ListFolder(target));
+    EXPECT_TRUE(ListFolder(target + "bin").empty());
+}
+
 TEST_F(LeftoverFilesTest, RunningApplicationGoesAtTheNextStart) {
     FixtureApp app = MakeSource(false);
     SilentInstall(app);

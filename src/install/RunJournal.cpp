@@ -1,0 +1,362 @@
+#include "RunJournal.h"
+#include <mbstring.h>
+#include <stdlib.h>
+#include <string.h>
+#include "../util/KillPoint.h"
+#include "../util/PendingReplacement.h"
+#include "../util/RenameSchedule.h"
+#include "../util/SafePath.h"
+#include "../util/Scoped.h"
+#include "../util/Text.h"
+
+// The state is the first line's value, at a fixed offset, so that it can be rewritten in place.
+static const char kRunning[] = "State=Running \r\n";
+static const char kComplete[] = "Complete";
+const DWORD kStateOffset = 6;
+static const char kComment[] = "; A run of the setup program in this folder that has not ended: its next start takes it back.\r\n";
+static const char kFolderKey[] = "Folder=";
+static const char kReplaceKey[] = "Replace=";
+static const char kCreateKey[] = "Create=";
+static const char kEndLine[] = "End=";
+static const char kCancelKey[] = "Cancel=";
+
+CString RunJournalPath(const char* folder, const char* programName) {
+    return CString(folder) + UpToLast(programName, '.') + "JNL";
+}
+
+int CompareNames(const char* a, const char* b) {
+    return _mbsicmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
+}
+
+static int CompareTargets(const void* a, const void* b) {
+    return CompareNames((*static_cast<RunJournal::Target* const*>(a))->name,
+                        (*static_cast<RunJournal::Target* const*>(b))->name);
+}
+
+RunJournal::RunJournal(const char* folder, const char* programName)
+    : m_folder(folder), m_path(RunJournalPath(folder, programName)), m_pTargets(nullptr), m_nTargets(0),
+      m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_pEntry(&m_entry), m_complete(false), m_whole(false) {}
+
+RunJournal::~RunJournal() {
+    delete[] m_pTargets;
+    delete[] m_pIndex;
+}
+
+CString RunJournal::Relative(const char* path) const {
+    int length = m_folder.GetLength();
+    if (strlen(path) <= static_cast<size_t>(length) || CString(path).Left(length).CompareNoCase(m_folder) != 0)
+        return CString();
+    return CString(path + length);
+}
+
+void RunJournal::AddTarget(const char* name, const char* backup, DWORD attributes) {
+    if (m_nTargets == m_nCapacity) {
+        int capacity = m_nCapacity ? m_nCapacity * 2 : 16;
+        Target* grown = new Target[capacity];
+        for (int i = 0; i < m_nTargets; ++i)
+            grown[i] = m_pTargets[i];
+        delete[] m_pTargets;
+        m_pTargets = grown;
+        m_nCapacity = capacity;
+        delete[] m_pIndex;
+        m_pIndex = nullptr;
+    }
+    Target& target = m_pTargets[m_nTargets++];
+    target.name = name;
+    target.backup = backup;
+    target.attributes = attributes;
+    target.waiting = 0;
+    target.kept = false;
+    target.duplicate = false;
+}
+
+// Sorts the plan by name; of a name given twice the first stands, the others are duplicates.
+static int CompareTargetsInOrder(const void* a, const void* b) {
+    int order = CompareTargets(a, b);
+    if (order)
+        return order;
+    const RunJournal::Target* first = *static_cast<RunJournal::Target* const*>(a);
+    const RunJournal::Target* second = *static_cast<RunJournal::Target* const*>(b);
+    return first < second ? -1 : first > second ? 1 : 0;
+}
+
+void RunJournal::Index() {
+    delete[] m_pIndex;
+    m_pIndex = new Target*[m_nTargets ? m_nTargets : 1];
+    for (int i = 0; i < m_nTargets; ++i)
+        m_pIndex[i] = &m_pTargets[i];
+    qsort(m_pIndex, m_nTargets, sizeof(Target*), CompareTargetsInOrder);
+    m_nIndexed = 0;
+    for (int i = 0; i < m_nTargets; ++i) {
+        if (m_nIndexed && CompareNames(m_pIndex[m_nIndexed - 1]->name, m_pIndex[i]->name) == 0)
+            m_pIndex[i]->duplicate = true;
+        else
+            m_pIndex[m_nIndexed++] = m_pIndex[i];
+    }
+}
+
+RunJournal::Target* RunJournal::Find(const char* relative) const {
+    if (!m_pIndex || !m_nIndexed)
+        return nullptr;
+    Target key;
+    key.name = relative;
+    Target* pKey = &key;
+    Target** found = static_cast<Target**>(bsearch(&pKey, m_pIndex, m_nIndexed, sizeof(Target*), CompareTargets));
+    return found ? *found : nullptr;
+}
+
+namespace {
+
+// The names in the folders that the targets lie in, read once a folder: what exists before the
+// run, with its attributes, and which folders do not exist yet.
+class FolderListing {
+public:
+    explicit FolderListing(const CString& root) : m_root(root), m_pIndex(nullptr) {}
+    ~FolderListing() { delete[] m_pIndex; }
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+
+    // Lists sub (relative, ending with a backslash, or empty) once; false when it does not exist.
+    bool List(const CString& sub) {
+        for (POSITION pos = m_listed.GetHeadPosition(); pos;)
+            if (m_listed.GetNext(pos).CompareNoCase(sub) == 0)
+                return true;
+        for (POSITION pos = m_missing.GetHeadPosition(); pos;)
+            if (m_missing.GetNext(pos).CompareNoCase(sub) == 0)
+                return false;
+        WIN32_FIND_DATAA found;
+        ScopedFindHandle find(::FindFirstFileA(m_root + sub + "*", &found));
+        if (!find.IsValid()) {
+            DWORD error = ::GetLastError();
+            if (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY) {
+                m_missing.AddTail(sub);
+                return false;
+            }
+            m_listed.AddTail(sub);
+            return true;
+        }
+        m_listed.AddTail(sub);
+        do {
+            if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
+                m_entries.AddTail(Entry{sub + found.cFileName, found.dwFileAttributes});
+        } while (::FindNextFileA(find, &found));
+        delete[] m_pIndex;
+        m_pIndex = nullptr;
+        return true;
+    }
+
+    // The attributes of relative before the run; INVALID_FILE_ATTRIBUTES when it is not there.
+    DWORD Attributes(const char* relative) {
+        if (!m_pIndex) {
+            m_nCount = m_entries.GetCount();
+            m_pIndex = new const Entry*[m_nCount ? m_nCount : 1];
+            int i = 0;
+            for (POSITION pos = m_entries.GetHeadPosition(); pos;)
+                m_pIndex[i++] = &m_entries.GetNext(pos);
+            qsort(m_pIndex, m_nCount, sizeof(const Entry*), CompareEntries);
+        }
+        Entry key{relative, 0};
+        const Entry* pKey = &key;
+        const Entry** found =
+            static_cast<const Entry**>(bsearch(&pKey, m_pIndex, m_nCount, sizeof(const Entry*), CompareEntries));
+        return found ? (*found)->attributes : INVALID_FILE_ATTRIBUTES;
+    }
+
+private:
+    struct Entry {
+        CString name;
+        DWORD attributes;
+    };
+    static int CompareEntries(const void* a, const void* b) {
+        return CompareNames((*static_cast<const Entry* const*>(a))->name, (*static_cast<const Entry* const*>(b))->name);
+    }
+    CString m_root;
+    CList<CString> m_listed;
+    CList<CString> m_missing;
+    CList<Entry> m_entries;
+    const Entry** m_pIndex;
+    int m_nCount;
+};
+
+
+}  // namespace
+
+DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& createdFolders,
+                        const SavedUninstallEntry& entry) {
+    for (POSITION pos = createdFolders.GetHeadPosition(); pos;)
+        m_folders.AddTail(createdFolders.GetNext(pos));
+    FolderListing listing(m_folder);
+    listing.List(CString());
+    // Each folder a target lies in, outermost first; one that is missing the run will create.
+    for (POSITION pos = targets.GetHeadPosition(); pos;) {
+        CString relative = Relative(targets.GetNext(pos));
+        for (int at = FindFirstChar(relative, '\\'); at != kNotFound;) {
+            CString sub = relative.Left(at + 1);
+            if (!listing.List(sub)) {
+                CString folder = m_folder + relative.Left(at);
+                bool known = false;
+                for (POSITION f = m_folders.GetHeadPosition(); f && !known;)
+                    known = m_folders.GetNext(f).CompareNoCase(folder) == 0;
+                if (!known)
+                    m_folders.AddTail(folder);
+            }
+            int next = FindFirstChar(relative.Mid(at + 1), '\\');
+            at = next == kNotFound ? kNotFound : at + 1 + next;
+        }
+    }
+    // A backup's name: "<target>.~old", or with a number where a file of that name lies already
+    // (left by an older build, or the user's): that one stays as it is.
+    auto backupName = [&](const CString& name) {
+        CString backup = name + ".~old";
+        for (int n = 1; n < 100 && listing.Attributes(backup) != INVALID_FILE_ATTRIBUTES; ++n)
+            backup.Format("%s.~old%d", static_cast<const char*>(name), n);
+        return backup;
+    };
+    for (POSITION pos = targets.GetHeadPosition(); pos;) {
+        CString relative = Relative(targets.GetNext(pos));
+        if (relative.IsEmpty())
+            continue;
+        DWORD attributes = listing.Attributes(relative);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;  // no file goes there: the copy fails, the folder is never touched
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            AddTarget(relative, "", attributes);
+        else
+            AddTarget(relative, backupName(relative), attributes);
+        // A replacement that an earlier run left waiting is kept like any other file.
+        CString waiting = PendingReplacementPath(relative);
+        DWORD waitingAttributes = listing.Attributes(waiting);
+        if (waitingAttributes != INVALID_FILE_ATTRIBUTES && !(waitingAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            AddTarget(waiting, backupName(waiting), waitingAttributes);
+    }
+    Index();
+    // The renames to the targets that earlier runs left for the restart, counted.
+    RenameSchedule schedule;
+    for (int i = 0; i < schedule.Count(); ++i) {
+        const ScheduledRename& rename = schedule.At(i);
+        const char* to = ScheduledPlainPath(rename.target);
+        if (*to && PendingReplacementPath(to).CompareNoCase(ScheduledPlainPath(rename.source)) == 0)
+            if (Target* target = Find(Relative(to)))
+                ++target->waiting;
+    }
+
+    CString text = CString(kRunning) + kComment + entry.JournalLines();
+    for (POSITION pos = m_folders.GetHeadPosition(); pos;)
+        text += kFolderKey + m_folders.GetNext(pos) + "\r\n";
+    for (int i = 0; i < m_nTargets; ++i) {
+        const Target& target = m_pTargets[i];
+        if (target.duplicate)
+            continue;
+        CString line;
+        if (target.backup.IsEmpty())
+            line.Format("%s%d,%s\r\n", kCreateKey, target.waiting, static_cast<const char*>(target.name));
+        else
+            line.Format("%s%lX,%d,%s>%s\r\n", kReplaceKey, static_cast<unsigned long>(target.attributes),
+                        target.waiting, static_cast<const char*>(target.backup),
+                        static_cast<const char*>(target.name));
+        text += line;
+    }
+    text += CString(kEndLine) + "\r\n";
+    m_pEntry = &entry;
+    DWORD error = WriteText(text, CREATE_ALWAYS);
+    if (error != ERROR_SUCCESS) {
+        ::DeleteFileA(m_path);
+        return error;
+    }
+    m_whole = true;
+    PassKillPoint();
+    return ERROR_SUCCESS;
+}
+
+// Writes text at the journal's end (or as a new journal) and waits until it is on the disk.
+DWORD RunJournal::WriteText(const CString& text, DWORD disposition) {
+    if (!FitsMaxPath(m_path))
+        return ERROR_FILENAME_EXCED_RANGE;
+    ScopedHandle file(::CreateFileA(m_path, GENERIC_WRITE, 0, NULL, disposition,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, NULL));
+    if (!file.IsValid())
+        return ::GetLastError();
+    if (disposition == OPEN_EXISTING) {
+        DWORD done = 0;
+        if (::SetFilePointer(file, kStateOffset, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+            !::WriteFile(file, kComplete, sizeof(kComplete) - 1, &done, NULL) || done != sizeof(kComplete) - 1)
+            return ::GetLastError() ? ::GetLastError() : ERROR_WRITE_FAULT;
+        if (::SetFilePointer(file, 0, NULL, FILE_END) == INVALID_SET_FILE_POINTER)
+            return ::GetLastError();
+    }
+    DWORD length = static_cast<DWORD>(text.GetLength()), done = 0;
+    if (length && !::WriteFile(file, static_cast<const char*>(text), length, &done, NULL))
+        return ::GetLastError();
+    if (done != length)
+        return ERROR_DISK_FULL;  // a full disk may take part of the text without an error
+    return ::FlushFileBuffers(file) ? ERROR_SUCCESS : ::GetLastError();
+}
+
+DWORD RunJournal::Complete(const CList<CString>& supersededWaiting) {
+    CString text;
+    for (POSITION pos = supersededWaiting.GetHeadPosition(); pos;) {
+        CString relative = Relative(supersededWaiting.GetNext(pos));
+        if (relative.IsEmpty())
+            continue;
+        m_cancel.AddTail(relative);
+        text += kCancelKey + relative + "\r\n";
+    }
+    DWORD error = WriteText(text, OPEN_EXISTING);
+    if (error == ERROR_SUCCESS) {
+        m_complete = true;
+        PassKillPoint();
+    }
+    return error;
+}
+
+static bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
+
+bool RunJournal::Read() {
+    ScopedHandle file(::CreateFileA(m_path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL));
+    if (!file.IsValid())
+        return false;
+    DWORD size = ::GetFileSize(file, NULL), done = 0;
+    if (size == INVALID_FILE_SIZE)
+        return false;
+    char* text = new char[size + 1];
+    if (!::ReadFile(file, text, size, &done, NULL))
+        done = 0;
+    text[done] = '\0';
+    m_complete = StartsWith(text, "State=") && StartsWith(text + kStateOffset, kComplete);
+    for (char* line = text; *line;) {
+        char* end = strstr(line, "\r\n");
+        if (!end)
+            break;  // a line the disk did not take whole
+        *end = '\0';
+        if (StartsWith(line, kEndLine)) {
+            m_whole = true;
+        } else if (m_whole) {
+            if (StartsWith(line, kCancelKey))
+                m_cancel.AddTail(line + strlen(kCancelKey));
+        } else if (StartsWith(line, kFolderKey)) {
+            m_folders.AddTail(line + strlen(kFolderKey));
+        } else if (StartsWith(line, kCreateKey)) {
+            const char* name = strchr(line, ',');
+            if (name) {
+                AddTarget(name + 1, "", INVALID_FILE_ATTRIBUTES);
+                m_pTargets[m_nTargets - 1].waiting = atoi(line + strlen(kCreateKey));
+            }
+        } else if (StartsWith(line, kReplaceKey)) {
+            char* rest = nullptr;
+            DWORD attributes = strtoul(line + strlen(kReplaceKey), &rest, 16);
+            int waiting = rest && *rest == ',' ? atoi(rest + 1) : 0;
+            const char* backup = rest && *rest == ',' ? strchr(rest + 1, ',') : nullptr;
+            const char* arrow = backup ? strchr(backup, '>') : nullptr;
+            if (arrow) {
+                AddTarget(arrow + 1, CString(backup + 1, static_cast<int>(arrow - backup - 1)), attributes);
+                m_pTargets[m_nTargets - 1].waiting = waiting;
+            }
+        } else {
+            m_entry.ReadJournalLine(line);
+        }
+        line = end + 2;
+    }
+    delete[] text;
+    Index();
+    return true;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The run journal: how an install that is ended half-way (a kill, a restart, a power cut) or
+// that fails never loses the version that was installed before.
+//
+// Before a run changes anything in its folder it writes, and flushes to the disk, a journal
+// beside the setup program's copy ("<program>.JNL", the settings file's name with "JNL"):
+// every target it may replace with the name of its backup, every file and folder it may
+// create, the saved uninstall entry, and the replacements that earlier runs left waiting for
+// the restart. A target that the run replaces is first moved aside under its backup name; a
+// backup is never overwritten and never deleted before the run is complete or taken back.
+//   - A run that fails takes itself back from the journal (RollBack): every backup returns,
+//     what the run created goes, its own waiting replacements go and the earlier entry
+//     returns. Each step is checked; what cannot be restored is reported and the journal
+//     stays for the next start.
+//   - A run that succeeds marks the journal complete, then deletes the backups and the
+//     journal (Finish).
+//   - Every start of the program looks for a journal in the folder it works on first
+//     (RecoverInterruptedRun): it takes a run that was not complete back, and finishes one
+//     that was.
+// The journal is text in the code page, one "key=value" line each:
+//   State=Running | State=Complete        (rewritten in place when the run is complete)
+//   Entry=, EntryExisted=, EntryValue=     the saved uninstall entry (SavedUninstallEntry)
+//   Folder=C:\...\sub                      a folder the run creates (full path), outermost first
+//   Replace=attributes,waiting,backup>target   a target there before the run
+//   Create=waiting,target                  a target that was not there
+//   End=                                   the plan is whole
+//   Cancel=target                          (after End) an earlier waiting replacement that
+//                                          the complete run superseded
+// Targets and backups are relative to the folder; waiting counts the renames of
+// "<target>.~new" to target that the system's list held before the run.
+#include <windows.h>
+#include "../framework/AfxList.h"
+#include "../framework/AfxString.h"
+#include "InstallObserver.h"
+#include "SavedUninstallEntry.h"
+
+// The journal of the setup program programName (its file name) in folder (which ends with a
+// backslash).
+CString RunJournalPath(const char* folder, const char* programName);
+
+class RunJournal {
+public:
+    // One file of the plan; names relative to the folder.
+    struct Target {
+        CString name;
+        CString backup;    // empty: the target was not there before the run
+        DWORD attributes;  // the target's before the run
+        int waiting;       // renames "<name>.~new" to name in the system's list before the run
+        bool kept;         // this run moved the earlier file aside
+        bool duplicate;    // named before in the plan: the first one stands for it
+    };
+
+    RunJournal(const char* folder, const char* programName);
+    ~RunJournal();
+    RunJournal(const RunJournal&) = delete;
+    RunJournal& operator=(const RunJournal&) = delete;
+
+    // Plans the run over targets (full paths in the folder; each is taken once) and the folders
+    // the run has made already (full paths, outermost first), saves entry's lines, and writes
+    // the journal to the disk. ERROR_SUCCESS, or the error that kept it from the disk: then
+    // the run must change nothing.
+    DWORD Begin(const CList<CString>& targets, const CList<CString>& createdFolders, const SavedUninstallEntry& entry);
+
+    // Moves target (a full path the plan holds) aside under its backup name. A target that was
+    // not there before the run, or whose earlier file is already kept, is the run's own: it is
+    // deleted. ERROR_SUCCESS or the error; a target the plan lacks is refused.
+    DWORD KeepAside(const char* target);
+
+    // The run placed everything: the journal says so on the disk, with the earlier waiting
+    // replacements (full target paths) that the run superseded and that now go.
+    DWORD Complete(const CList<CString>& supersededWaiting);
+    // Ends a complete run: the backups and superseded replacements go (a backup in use at the
+    // restart), then the journal.
+    void Finish();
+    // Takes the run back; notRestored gets what could not be restored. The journal goes only
+    // when nothing is left; otherwise it stays for the next start.
+    void RollBack(CList<FileFailure>& notRestored);
+
+    // Reads the journal left in the folder; false when there is none.
+    bool Read();
+    bool IsComplete() const { return m_complete; }
+    const CString& Path() const { return m_path; }
+    // The plan was written to its end: without it the run had changed nothing yet.
+    bool IsWhole() const { return m_whole; }
+
+private:
+    Target* Find(const char* relative) const;
+    void AddTarget(const char* name, const char* backup, DWORD attributes);
+    void Index();
+    CString Relative(const char* path) const;
+    void SettleWaitingRenames(bool complete);
+    DWORD WriteText(const CString& text, DWORD disposition);
+
+    CString m_folder;
+    CString m_path;
+    Target* m_pTargets;
+    int m_nTargets;
+    int m_nCapacity;
+    Target** m_pIndex;  // sorted by name, each name once
+    int m_nIndexed;
+    CList<CString> m_folders;
+    CList<CString> m_cancel;
+    SavedUninstallEntry m_entry;        // as read from the journal
+    const SavedUninstallEntry* m_pEntry;  // the one to restore
+    bool m_complete;
+    bool m_whole;  // the plan was written to its end
+};
+
+enum RecoveryResult {
+    kNoInterruptedRun,   // no journal: nothing to do
+    kRecovered,          // an interrupted run was taken back, or finished
+    kRecoveryFailed,     // some of it could not be restored: the journal stays for the next try
+};
+
+// Looks for the journal of programName in folder, and takes back or finishes the run that
+// left it; notRestored gets what could not be restored.
+RecoveryResult RecoverInterruptedRun(const char* folder, const char* programName, CList<FileFailure>& notRestored);

@@ -1,0 +1,190 @@
+// The run journal's ways out: a backup taken, a run taken back, a complete run finished, and
+// the recovery of a run that a start of the program finds interrupted.
+#include <string.h>
+#include "../util/KillPoint.h"
+#include "../util/PendingReplacement.h"
+#include "../util/RenameSchedule.h"
+#include "../util/SafePath.h"
+#include "../util/Text.h"
+#include "RunJournal.h"
+
+static bool IsWaitingReplacement(const CString& name) {
+    CString suffix = PendingReplacementPath("");
+    return name.GetLength() > suffix.GetLength() && name.Mid(name.GetLength() - suffix.GetLength()).CompareNoCase(suffix) == 0;
+}
+
+static bool IsNotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// Deletes the file at path, read-only as it may be; ERROR_SUCCESS also when it is not there. A
+// folder there is no file of the run's: it stays; nor is a path too long for the program to make.
+static DWORD DeleteIfThere(const char* path) {
+    if (!FitsMaxPath(path))
+        return ERROR_SUCCESS;
+    DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return IsNotThere(::GetLastError()) ? ERROR_SUCCESS : ::GetLastError();
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return ERROR_SUCCESS;
+    if (::DeleteFileA(path))
+        return ERROR_SUCCESS;
+    DWORD error = ::GetLastError();
+    if (IsNotThere(error))
+        return ERROR_SUCCESS;
+    ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    if (::DeleteFileA(path))
+        return ERROR_SUCCESS;
+    error = ::GetLastError();
+    return IsNotThere(error) ? ERROR_SUCCESS : error;
+}
+
+// Clears path for its backup, or of a file the run created. A file that a program runs (the uninstaller that settles its own
+// folder) cannot be deleted but can be renamed: it moves to a name of its own ("~DSxxxx.tmp"),
+// deleted at the next start of Windows or by the next start of the program.
+static DWORD ClearForBackup(const char* path) {
+    DWORD error = DeleteIfThere(path);
+    if (error == ERROR_SUCCESS || !IsInUseError(error))
+        return error;
+    char aside[MAX_PATH] = "";
+    if (!::GetTempFileNameA(CString(path).Left(FindLastChar(path, '\\')), "~DS", 0, aside))
+        return error;
+    if (!::MoveFileExA(path, aside, MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileA(aside);
+        return error;
+    }
+    ::MoveFileExA(aside, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
+    return ERROR_SUCCESS;
+}
+
+DWORD RunJournal::KeepAside(const char* path) {
+    Target* target = Find(Relative(path));
+    if (!target)
+        return ERROR_ALREADY_EXISTS;  // never changed without the journal
+    // Not there before the run, or its earlier file kept already: the file is the run's own.
+    if (target->backup.IsEmpty() || target->kept)
+        return DeleteIfThere(path);
+    CString backup = m_folder + target->backup;
+    if (!FitsMaxPath(backup))
+        return ERROR_FILENAME_EXCED_RANGE;
+    if (!::MoveFileExA(path, backup, 0))
+        return ::GetLastError();
+    target->kept = true;
+    PassKillPoint();
+    return ERROR_SUCCESS;
+}
+
+// Settles the renames "<target>.~new" to target of the system's list for the restart: taking the
+// run back leaves the ones the earlier runs left (the first `waiting` of each target) and drops
+// the run's own; finishing it drops those the run superseded.
+void RunJournal::SettleWaitingRenames(bool complete) {
+    RenameSchedule schedule;
+    int* seen = new int[m_nTargets ? m_nTargets : 1];
+    memset(seen, 0, sizeof(int) * (m_nTargets ? m_nTargets : 1));
+    for (int i = 0; i < schedule.Count(); ++i) {
+        const ScheduledRename& rename = schedule.At(i);
+        const char* to = ScheduledPlainPath(rename.target);
+        if (!*to || PendingReplacementPath(to).CompareNoCase(ScheduledPlainPath(rename.source)) != 0)
+            continue;
+        Target* target = Find(Relative(to));
+        if (!target)
+            continue;
+        int& count = seen[target - m_pTargets];
+        bool keep;
+        if (!complete) {
+            keep = count < target->waiting;
+        } else {
+            bool cancelled = false;
+            for (POSITION pos = m_cancel.GetHeadPosition(); pos && !cancelled;)
+                cancelled = m_cancel.GetNext(pos).CompareNoCase(target->name) == 0;
+            keep = !cancelled;
+        }
+        ++count;
+        if (!keep)
+            schedule.Drop(i);
+    }
+    schedule.Save();
+    delete[] seen;
+}
+
+void RunJournal::RollBack(CList<FileFailure>& notRestored) {
+    SettleWaitingRenames(false);
+    for (int i = m_nTargets - 1; i >= 0; --i) {
+        const Target& target = m_pTargets[i];
+        if (target.duplicate)
+            continue;
+        CString path = m_folder + target.name;
+        DWORD error = ERROR_SUCCESS;
+        if (target.backup.IsEmpty()) {
+            error = ClearForBackup(path);
+        } else {
+            CString backup = m_folder + target.backup;
+            if (::GetFileAttributesA(backup) != INVALID_FILE_ATTRIBUTES) {
+                error = ClearForBackup(path);
+                if (error == ERROR_SUCCESS && !::MoveFileExA(backup, path, 0))
+                    error = ::GetLastError();
+                if (error == ERROR_SUCCESS && target.attributes != INVALID_FILE_ATTRIBUTES)
+                    ::SetFileAttributesA(path, target.attributes);
+            }
+        }
+        // A replacement the run left waiting for the restart, where none waited before.
+        CString waiting = PendingReplacementPath(target.name);
+        if (error == ERROR_SUCCESS && !IsWaitingReplacement(target.name) && !Find(waiting))
+            error = DeleteIfThere(m_folder + waiting);
+        if (error != ERROR_SUCCESS)
+            notRestored.AddTail(FileFailure{target.name, error});
+    }
+    if (!m_pEntry->IsEmpty()) {
+        DWORD error = m_pEntry->Restore();
+        if (error != ERROR_SUCCESS)
+            notRestored.AddTail(FileFailure{"HKLM\\" + m_pEntry->Path(), error});
+    }
+    if (!notRestored.IsEmpty())
+        return;  // the journal stays: the next start finishes the rest
+    DWORD error = DeleteIfThere(m_path);
+    if (error != ERROR_SUCCESS) {
+        notRestored.AddTail(FileFailure{PathFileName(m_path), error});
+        return;
+    }
+    // Innermost first: a folder goes only once it is empty, so nothing that was there before goes.
+    int count = m_folders.GetCount(), index = 0;
+    const CString** folders = new const CString*[count ? count : 1];
+    for (POSITION pos = m_folders.GetHeadPosition(); pos;)
+        folders[index++] = &m_folders.GetNext(pos);
+    while (index > 0)
+        ::RemoveDirectoryA(*folders[--index]);
+    delete[] folders;
+}
+
+void RunJournal::Finish() {
+    SettleWaitingRenames(true);
+    for (POSITION pos = m_cancel.GetHeadPosition(); pos;)
+        DeleteIfThere(m_folder + PendingReplacementPath(m_cancel.GetNext(pos)));
+    for (int i = 0; i < m_nTargets; ++i) {
+        const Target& target = m_pTargets[i];
+        if (target.duplicate || target.backup.IsEmpty())
+            continue;
+        CString backup = m_folder + target.backup;
+        // A backup that some program still reads goes at the next start of Windows.
+        if (DeleteIfThere(backup) != ERROR_SUCCESS)
+            ::MoveFileExA(backup, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
+    }
+    PassKillPoint();
+    ::DeleteFileA(m_path);
+    PassKillPoint();
+}
+
+RecoveryResult RecoverInterruptedRun(const char* folder, const char* programName, CList<FileFailure>& notRestored) {
+    RunJournal journal(folder, programName);
+    if (!journal.Read())
+        return kNoInterruptedRun;
+    if (!journal.IsWhole()) {
+        // Ended while the journal was written: nothing else was changed yet.
+        ::DeleteFileA(RunJournalPath(folder, programName));
+        return kRecovered;
+    }
+    if (journal.IsComplete()) {
+        journal.Finish();
+        return kRecovered;
+    }
+    journal.RollBack(notRestored);
+    return notRestored.IsEmpty() ? kRecovered : kRecoveryFailed;
+}

@@ -1,0 +1,312 @@
+// The real program ended at each step of an install (as a deployment tool's time-out or a power
+// cut would end it), then started again: the next start leaves exactly one whole version.
+// The test build's program ends itself after the step that SETUP_KILL_AFTER_STEP numbers
+// (util/KillPoint.h); the release program has no such seam, and the table is skipped for it.
+// Every step is swept with SETUP_KILL_SWEEP=all in the environment; by default three steps of
+// each start run (spread over the copy, the record and entry, and the end), so that the table
+// stays short. The program tells the number of steps of a run (SETUP_KILL_STEPS_FILE).
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+#include "robot/Robot.h"
+#include "support/TestSupport.h"
+#include "uninstall/PendingRenames.h"
+#include "util/RegistryPaths.h"
+
+using namespace testing_support;
+
+namespace {
+
+const DWORD kKilled = 0xDEAD;
+const std::string kEntry = std::string(kUninstallKey) + "\\KillApp";
+const char kConfirm[] = "This will uninstall the program.\nIs it OK to continue?";
+
+std::string Settings(int version) {
+    return "[Settings]\nAppTitle=KillApp\nVender=Kill Pub\nProduct=Kill Mail\nUninstMessage=Bye " +
+           std::to_string(version) + "\n[Files]\nFile0=Mail.exe\nFile1=Lib.dll\nFile2=Help.txt>doc\\Help.txt\n" +
+           "[Group]\nItem0=Mail.exe>Kill Mail\n";
+}
+
+// Every file below folder, by its path relative to folder, with its bytes.
+void Collect(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& files) {
+    for (const std::string& name : ListFolder(folder + prefix)) {
+        std::string path = folder + prefix + name;
+        if (IsDirectory(path))
+            Collect(folder, prefix + name + "\\", files);
+        else if (name.compare(0, 3, "~DS") != 0)  // the uninstaller's own copies, gone at the restart
+            files[prefix + name] = ReadFileBytes(path);
+    }
+}
+
+// What an install leaves: the folder's files, the entry's values and the Start-menu group.
+struct State {
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> entry;
+    bool group = false;
+    bool operator==(const State& other) const {
+        return files == other.files && entry == other.entry && group == other.group;
+    }
+};
+
+std::string Describe(const State& state) {
+    std::string text = "files:";
+    for (const auto& file : state.files)
+        text += " " + file.first + "(" + std::to_string(file.second.size()) + ")";
+    auto version = state.entry.find("DisplayVersion");
+    text += state.entry.empty() ? "; no entry" : version == state.entry.end() ? "; entry" : "; entry " + version->second;
+    text += state.group ? "; group" : "; no group";
+    return text;
+}
+
+class KillPointTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CleanUp();
+        for (int version : {1, 2}) {
+            FixtureApp app = MakeFixtureApp(dir / ("v" + std::to_string(version)), Settings(version),
+                                            {{"Lib.dll", "lib " + std::to_string(version)},
+                                             {"Help.txt", "help " + std::to_string(version)}});
+            CopyFileA((version == 1 ? FixtureMainExe() : FixtureVersionedExe()).c_str(), (app.folder + "Mail.exe").c_str(),
+                      FALSE);
+            apps.push_back(app);
+        }
+    }
+    void TearDown() override {
+        Release();
+        CleanUp();
+    }
+    void CleanUp() {
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView());
+        DeleteRegTree(HKEY_LOCAL_MACHINE, std::string(kClientsKey) + "Mail\\Kill Mail", ProgramUnderTestView());
+        RemoveTree(ProgramUnderTestProgramFiles() + "Kill Pub");
+        RemoveTree(SpecialFolder(CSIDL_PROGRAMS) + "Kill Mail");
+    }
+
+    State Now() {
+        State state;
+        Collect(target, "", state.files);
+        for (const char* name : {"DisplayName", "DisplayVersion", "UninstallString", "DisplayIcon", "Publisher",
+                                 "EstimatedSize", "InstallLocation"}) {
+            RegValue value = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, name, ProgramUnderTestView());
+            if (value.exists)
+                state.entry[name] = std::to_string(value.type) + ":" + value.bytes;
+        }
+        state.group = PathExists(SpecialFolder(CSIDL_PROGRAMS) + "Kill Mail\\Kill Mail.lnk");
+        return state;
+    }
+
+    // Runs version's setup program silently; the exit code. With steps, *steps gets the number
+    // of steps the run passed (0 for a program without kill points).
+    DWORD Install(int version, int killAfter = 0, int* steps = nullptr) {
+        SetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", killAfter ? std::to_string(killAfter).c_str() : NULL);
+        std::string stepsFile = dir / "steps.txt";
+        DeleteFileA(stepsFile.c_str());
+        SetEnvironmentVariableA("SETUP_KILL_STEPS_FILE", steps ? stepsFile.c_str() : NULL);
+        robot::Process process;
+        EXPECT_TRUE(process.Start(apps[version - 1].setupExe, "s", apps[version - 1].folder));
+        DWORD code = 99;
+        EXPECT_TRUE(process.WaitForExit(&code, 60000));
+        SetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", NULL);
+        SetEnvironmentVariableA("SETUP_KILL_STEPS_FILE", NULL);
+        if (steps)
+            *steps = atoi(ReadFileBytes(stepsFile).c_str());
+        return code;
+    }
+
+    // Holds Mail.exe open as a running program would.
+    void Hold() {
+        busy = CreateFileA((target + "Mail.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, busy);
+    }
+    void Release() {
+        if (busy != INVALID_HANDLE_VALUE)
+            CloseHandle(busy);
+        busy = INVALID_HANDLE_VALUE;
+    }
+
+    // The stored uninstall command as Windows runs it. At its confirmation the interrupted run is
+    // settled already: state gets what is there then. Then it is confirmed and runs to its end.
+    void UninstallAsWindowsDoes(State& settled) {
+        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
+        ASSERT_TRUE(command.exists);
+        robot::Process process;
+        ASSERT_TRUE(process.StartCommandLine(command.bytes.c_str()));
+        HWND box = process.WaitForMessageBox();
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(kConfirm, robot::ReadMessageBox(box).text);
+        settled = Now();
+        DWORD code = 99;
+        ASSERT_TRUE(robot::RunToEnd(process, &code));
+        EXPECT_EQ(0u, code);
+    }
+
+    TempFolder dir{"kill"};
+    std::vector<FixtureApp> apps;
+    std::string target = ProgramUnderTestProgramFiles() + "Kill Pub\\KillApp\\";
+    HANDLE busy = INVALID_HANDLE_VALUE;
+};
+
+enum Start { kFresh, kUpgrade, kUpgradeInUse };
+const char* const kStartNames[] = {"fresh install", "upgrade", "upgrade with a file in use"};
+
+TEST_F(KillPointTest, EveryStepLeavesOneWholeVersion) {
+    PendingRenames pending;
+    // The two versions as a clean run leaves them.
+    ASSERT_EQ(0u, Install(1));
+    const State version1 = Now();
+    CleanUp();
+    ASSERT_EQ(0u, Install(2));
+    const State version2 = Now();
+    CleanUp();
+    ASSERT_FALSE(version1 == version2);
+    // Version 2 complete while version 1's program still runs: its new copy waits for the restart.
+    State version2Waiting = version2;
+    version2Waiting.files["Mail.exe"] = version1.files.at("Mail.exe");
+    version2Waiting.files["Mail.exe.~new"] = version2.files.at("Mail.exe");
+    const bool sweep = Env("SETUP_KILL_SWEEP") == "all";
+
+    for (Start start : {kFresh, kUpgrade, kUpgradeInUse}) {
+        // Ends version 2's run after step, starts the program again and checks what it leaves;
+        // false when the run outlived the step (there are fewer steps).
+        auto killAndStartAgain = [&](int step) {
+            const std::string what = std::string(kStartNames[start]) + ", ended after step " + std::to_string(step);
+            if (start != kFresh) {
+                EXPECT_EQ(0u, Install(1)) << what;
+            }
+            if (start == kUpgradeInUse)
+                Hold();
+            if (Install(2, step) != kKilled) {
+                Release();
+                CleanUp();
+                return false;
+            }
+            // The next start: the stored uninstall, where there is one, every other step; else
+            // the same install again.
+            if (step % 2 == 0 && ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView()).exists) {
+                State settled;
+                UninstallAsWindowsDoes(settled);
+                // Settled into what was there before, or into version 2 where the run was complete.
+                // (The shortcuts come after the files: a run ended between the two leaves a fresh
+                // install without its Start-menu group, which the next install places.)
+                const State before = start == kFresh ? State() : version1;
+                State complete = start == kUpgradeInUse ? version2Waiting : version2;
+                State withoutGroup = complete;
+                withoutGroup.group = false;
+                EXPECT_TRUE(settled == before || settled == complete || (start == kFresh && settled == withoutGroup))
+                    << what << ": " << Describe(settled);
+                Release();
+                if (start == kUpgradeInUse)
+                    RestartWindows();  // the file that was in use goes then
+                State after = Now();
+                EXPECT_TRUE(after.files.empty()) << what << ": " << Describe(after);
+                EXPECT_TRUE(after.entry.empty()) << what;
+                EXPECT_FALSE(after.group) << what;
+            } else {
+                EXPECT_EQ(start == kUpgradeInUse ? 3010u : 0u, Install(2)) << what;
+                Release();
+                if (start == kUpgradeInUse)
+                    RestartWindows();
+                State after = Now();
+                EXPECT_TRUE(after == version2) << what << ": " << Describe(after);
+            }
+            CleanUp();
+            return true;
+        };
+        // How many steps a run of version 2 takes from this start.
+        int count = 0;
+        if (start != kFresh) {
+            ASSERT_EQ(0u, Install(1));
+        }
+        if (start == kUpgradeInUse)
+            Hold();
+        DWORD counted = Install(2, 0, &count);
+        Release();
+        CleanUp();
+        ASSERT_EQ(start == kUpgradeInUse ? 3010u : 0u, counted);
+        if (count == 0)
+            GTEST_SKIP() << "the program under test has no kill points (a release build)";
+        std::printf("%s: %d steps\n", kStartNames[start], count);
+        EXPECT_GT(count, 10) << kStartNames[start];
+        std::vector<int> steps;
+        if (sweep) {
+            for (int step = 1; step <= count; ++step)
+                steps.push_back(step);
+        } else {
+            // Each start at other steps: early in the copy, about the record and the entry, the end.
+            const int sample[][3] = {{2, count / 2, count - 1}, {3, count * 2 / 3, count}, {count / 3, count - 3, count - 2}};
+            steps.assign(sample[start], sample[start] + 3);
+        }
+        for (int step : steps)
+            EXPECT_TRUE(killAndStartAgain(step)) << kStartNames[start] << ": step " << step << " not reached";
+    }
+}
+
+// Without the seam, as it happens: the real process ended from outside in the middle of a large
+// upgrade, the machine restarted, then the same install again, which fails at its last file:
+// version 1 is whole. Once the cause is gone, the install again: version 2 is whole, and nothing
+// of the interrupted runs is left.
+TEST_F(KillPointTest, EndedFromOutsideDuringALargeUpgradeThenRestarted) {
+    PendingRenames pending;
+    const int kFiles = 200;
+    std::vector<FixtureApp> big;
+    for (int version : {1, 2}) {
+        std::string settings = "[Settings]\nAppTitle=KillApp\nVender=Kill Pub\nProduct=Kill Mail\n[Files]\n";
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int i = 0; i < kFiles; ++i) {
+            std::string name = "F" + std::to_string(1000 + i) + ".dat";
+            settings += "File" + std::to_string(i) + "=" + name + "\n";
+            files.push_back({name, std::string(8 * 1024, static_cast<char>('a' + version)) + name});
+        }
+        if (version == 2) {
+            settings += "File" + std::to_string(kFiles) + "=Extra.dat\n";
+            files.push_back({"Extra.dat", "extra"});
+        }
+        big.push_back(MakeFixtureApp(dir / ("big" + std::to_string(version)), settings, files));
+    }
+    auto run = [&](const FixtureApp& app, DWORD killAfterMs, DWORD* code) {
+        robot::Process process;
+        EXPECT_TRUE(process.Start(app.setupExe, "s", app.folder));
+        if (killAfterMs) {
+            Sleep(killAfterMs);
+            process.Kill();
+            return;
+        }
+        EXPECT_TRUE(process.WaitForExit(code, 120000));
+    };
+    DWORD code = 99;
+    run(big[0], 0, &code);
+    ASSERT_EQ(0u, code);
+    const State version1 = Now();
+    DWORD start = GetTickCount();
+    run(big[1], 0, &code);
+    ASSERT_EQ(0u, code);
+    const DWORD upgradeMs = GetTickCount() - start;
+    const State version2 = Now();
+    // Ended half-way: the folder is neither version. (Should the kill miss the run's middle, it
+    // is tried at another moment.)
+    bool interrupted = false;
+    for (int attempt = 0; attempt < 4 && !interrupted; ++attempt) {
+        CleanUp();
+        run(big[0], 0, &code);
+        ASSERT_EQ(0u, code);
+        run(big[1], upgradeMs * (2 + attempt) / 6, nullptr);
+        State now = Now();
+        interrupted = !(now == version1) && !(now == version2);
+    }
+    ASSERT_TRUE(interrupted) << "the kill never came in the middle of the run (" << upgradeMs << " ms)";
+    RestartWindows();
+    MakeDirs(target + "Extra.dat");  // a folder where version 2 puts its last file
+    run(big[1], 0, &code);
+    EXPECT_EQ(3u, code);
+    RemoveTree(target + "Extra.dat");
+    EXPECT_TRUE(Now() == version1) << Describe(Now());
+    run(big[1], 0, &code);
+    EXPECT_EQ(0u, code);
+    EXPECT_TRUE(Now() == version2) << Describe(Now());
+}
+
+}  // namespace
