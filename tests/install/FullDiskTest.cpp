@@ -1,4 +1,4 @@
-// The real program installing onto a disk that fills up (Q:, a RAM disk of 512 KB that
+// The real program installing onto a disk that fills up (Q:, a RAM disk of 640 KB that
 // full-disk.sh mounts): no completion message, exit code 3, and nothing of the run left: a fresh
 // install leaves nothing, an upgrade leaves the earlier version whole, still running and
 // uninstalling. An upgrade that fits replaces everything and keeps nothing aside.
@@ -136,7 +136,7 @@ TEST_F(FullDiskTest, FreshInstallThatDoesNotFitLeavesNothing) {
         std::vector<int> sizesKB;
     } cases[] = {
         {"full before the setup program", {64, 64, 64, 64, 64, 64, 64, 64, 64, 64}},
-        {"one file larger than the disk", {8, 600, 8}},
+        {"one file larger than the disk", {8, 700, 8}},
     };
     for (const auto& c : cases)
         for (bool silent : {true, false}) {

@@ -23,7 +23,7 @@ unshare --mount --propagation private true 2>/dev/null || propagation=unchanged
 unshare --mount --propagation $propagation sh -u -c '
     disk=$WINEPREFIX/full-disk
     mkdir -p "$disk"
-    mount -t tmpfs -o size=512k tmpfs "$disk" || { echo "full-disk: cannot mount the RAM disk" >&2; exit 1; }
+    mount -t tmpfs -o size=640k tmpfs "$disk" || { echo "full-disk: cannot mount the RAM disk" >&2; exit 1; }
     ln -sfn "$disk" "$WINEPREFIX/dosdevices/q:"
     "$1/../wine/wine-run.sh" "$2"
     code=$?
