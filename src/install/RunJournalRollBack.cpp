@@ -10,7 +10,8 @@
 
 static bool IsWaitingReplacement(const CString& name) {
     CString suffix = PendingReplacementPath("");
-    return name.GetLength() > suffix.GetLength() && name.Mid(name.GetLength() - suffix.GetLength()).CompareNoCase(suffix) == 0;
+    return name.GetLength() > suffix.GetLength() &&
+           name.Mid(name.GetLength() - suffix.GetLength()).CompareNoCase(suffix) == 0;
 }
 
 static bool IsNotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
@@ -37,9 +38,10 @@ static DWORD DeleteIfThere(const char* path) {
     return IsNotThere(error) ? ERROR_SUCCESS : error;
 }
 
-// Clears path for its backup, or of a file the run created. A file that a program runs (the uninstaller that settles its own
-// folder) cannot be deleted but can be renamed: it moves to a name of its own ("~DSxxxx.tmp"),
-// deleted at the next start of Windows or by the next start of the program.
+// Clears path for its backup, or of a file the run created. A file that a program runs (the
+// uninstaller that settles its own folder) cannot be deleted but can be renamed: it moves to a
+// name of its own ("~DSxxxx.tmp"), deleted at the next start of Windows or by the next start of
+// the program.
 static DWORD ClearForBackup(const char* path) {
     DWORD error = DeleteIfThere(path);
     if (error == ERROR_SUCCESS || !IsInUseError(error))

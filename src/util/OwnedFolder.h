@@ -31,6 +31,7 @@ private:
     mutable bool m_lastOutside;
 };
 
-// True when a folder between folder and path (below it) is a link, path's own last part aside. The check for systems that
-// cannot tell where a path really leads (Windows XP); there a file link is deleted as a link.
+// True when a folder between folder and path (below it) is a link, path's own last part aside.
+// The check for systems that cannot tell where a path really leads (Windows XP); there a file
+// link is deleted as a link.
 bool LinkOnTheWay(const char* folder, const char* path);
