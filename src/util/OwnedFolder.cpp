@@ -17,10 +17,16 @@ static bool RealLocation(const char* path, WidePath& final) {
     return opened.IsValid() && FinalPathOf(opened, final);
 }
 
-OwnedFolder::OwnedFolder(const char* folder) : m_path(folder), m_lastOutside(false) { RealLocation(folder, m_final); }
+OwnedFolder::OwnedFolder(const char* folder)
+    : m_path(folder), m_pVerdicts(nullptr), m_nVerdicts(0), m_nCapacity(0) {
+    RealLocation(folder, m_final);
+}
 
 static bool StartsWithNoCase(const char* text, const char* start) {
     int length = static_cast<int>(strlen(start));
+    // The uninstall builds every path from the folder's own text: the exact test settles it.
+    if (strncmp(text, start, length) == 0)
+        return true;
     return static_cast<int>(strlen(text)) >= length &&
            ::CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, text, length, start, length) == CSTR_EQUAL;
 }
@@ -44,14 +50,47 @@ bool OwnedFolder::LeadsOutside(const char* path) const {
     CString folder = UpToLast(path, '\\');
     if (folder.GetLength() == m_path.GetLength())
         return false;  // the install folder itself, wherever links above it lead
-    if (folder == m_lastFolder)
-        return m_lastOutside;
+    bool found = false;
+    int at = Place(folder, found);
+    if (found)
+        return m_pVerdicts[at].outside;
     // A folder that is not there holds nothing to delete.
     WidePath final;
+    bool outside;
     if (m_final.Length() > 0 && RealLocation(folder, final))
-        m_lastOutside = !final.IsAtOrBelow(m_final);
+        outside = !final.IsAtOrBelow(m_final);
     else
-        m_lastOutside = LinkOnTheWay(m_path, path);
-    m_lastFolder = folder;
-    return m_lastOutside;
+        outside = LinkOnTheWay(m_path, path);
+    if (m_nVerdicts == m_nCapacity) {
+        int capacity = m_nCapacity ? m_nCapacity * 2 : 16;
+        Verdict* verdicts = new Verdict[capacity];
+        for (int i = 0; i < m_nVerdicts; ++i)
+            verdicts[i] = m_pVerdicts[i];
+        delete[] m_pVerdicts;
+        m_pVerdicts = verdicts;
+        m_nCapacity = capacity;
+    }
+    for (int i = m_nVerdicts; i > at; --i)
+        m_pVerdicts[i] = m_pVerdicts[i - 1];
+    m_pVerdicts[at] = Verdict{folder, outside};
+    ++m_nVerdicts;
+    return outside;
+}
+
+int OwnedFolder::Place(const char* folder, bool& found) const {
+    int low = 0, high = m_nVerdicts;
+    while (low < high) {
+        int middle = (low + high) / 2;
+        int order = strcmp(m_pVerdicts[middle].folder, folder);
+        if (order == 0) {
+            found = true;
+            return middle;
+        }
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    found = false;
+    return low;
 }

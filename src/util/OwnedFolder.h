@@ -15,20 +15,31 @@ class OwnedFolder {
 public:
     // folder ends with a backslash.
     explicit OwnedFolder(const char* folder);
+    ~OwnedFolder() { delete[] m_pVerdicts; }
     OwnedFolder(const OwnedFolder&) = delete;
     OwnedFolder& operator=(const OwnedFolder&) = delete;
 
     const CString& Path() const { return m_path; }
     // True when the folder that holds path, a file below the folder, is reached through a link
     // that leads out of it, or path does not lie below the folder's text at all. Files directly
-    // in the folder cost nothing; each other folder is looked at once in a row of its files.
+    // in the folder cost nothing; each other folder is looked at once, whatever the order of the
+    // files (a package may list them folder after folder or round the folders).
     bool LeadsOutside(const char* path) const;
 
 private:
+    // A folder looked at, by its path as the files name it.
+    struct Verdict {
+        CString folder;
+        bool outside;
+    };
+    // The place of folder among the verdicts (sorted by folder); found tells whether it is there.
+    int Place(const char* folder, bool& found) const;
+
     CString m_path;
     WidePath m_final;  // empty where the system cannot tell
-    mutable CString m_lastFolder;
-    mutable bool m_lastOutside;
+    mutable Verdict* m_pVerdicts;
+    mutable int m_nVerdicts;
+    mutable int m_nCapacity;
 };
 
 // True when a folder between folder and path (below it) is a link, path's own last part aside.

@@ -47,6 +47,14 @@ TEST(OwnedFolder, OnlyFilesWhoseFolderReallyLiesInside) {
             EXPECT_EQ(c.linkOnTheWay, LinkOnTheWay(c.folder.c_str(), c.path.c_str())) << c.path;
         }
     }
+    // One object asked round its folders, as an uninstall whose files alternate between
+    // folders: each folder keeps its own answer.
+    OwnedFolder owned(real.c_str());
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            if (c.folder == real) {
+                EXPECT_EQ(c.leadsOutside, owned.LeadsOutside(c.path.c_str())) << c.path << ", round " << round;
+            }
     for (const char* link : {"out", "sub\\out", "in"})
         RemoveUnixLink(real + link);
     RemoveUnixLink(dir / "Moved");
