@@ -22,15 +22,6 @@ OwnedFolder::OwnedFolder(const char* folder)
     RealLocation(folder, m_final);
 }
 
-static bool StartsWithNoCase(const char* text, const char* start) {
-    int length = static_cast<int>(strlen(start));
-    // The uninstall builds every path from the folder's own text: the exact test settles it.
-    if (strncmp(text, start, length) == 0)
-        return true;
-    return static_cast<int>(strlen(text)) >= length &&
-           ::CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, text, length, start, length) == CSTR_EQUAL;
-}
-
 bool LinkOnTheWay(const char* folder, const char* path) {
     CString inner(path);
     int start = static_cast<int>(strlen(folder));

@@ -3,6 +3,7 @@
 #include "OwnedFolder.h"
 #include "RenameSchedule.h"
 #include "SafePath.h"
+#include "Text.h"
 
 // Only files of this name are ever taken back from the system's list: other programs'
 // scheduled renames are theirs.
@@ -36,13 +37,6 @@ CString PendingReplacements::Placed(const char* target) const {
         if (m_targets.GetNext(pos).CompareNoCase(target) == 0)
             return PendingReplacementPath(target);
     return target;
-}
-
-static bool StartsWithNoCase(const char* text, const char* prefix) {
-    size_t length = strlen(prefix);
-    return strlen(text) >= length && ::CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, text,
-                                                      static_cast<int>(length), prefix, static_cast<int>(length)) ==
-                                         CSTR_EQUAL;
 }
 
 void ReadWaitingTargets(CList<CString>& targets) {

@@ -108,3 +108,12 @@ void SplitAtCommas(const char* text, CList<CString>& items) {
         items.AddTail(CString(start, static_cast<int>(p - start)));
     }
 }
+
+bool StartsWithNoCase(const char* text, const char* prefix) {
+    int length = static_cast<int>(strlen(prefix));
+    // Paths built from the folder's own text settle it without the system's comparison.
+    if (strncmp(text, prefix, length) == 0)
+        return true;
+    return static_cast<int>(strlen(text)) >= length &&
+           ::CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, text, length, prefix, length) == CSTR_EQUAL;
+}

@@ -31,3 +31,5 @@ const char* PathFileName(const char* text, const char* separator = nullptr);
 // The items of a comma-separated list: runs of commas are one separator, blanks stay.
 void SplitAtCommas(const char* text, CList<CString>& items);
 int FindNoCase(const char* text, const char* pattern);
+// True when text begins with prefix, letter case aside as the system compares names.
+bool StartsWithNoCase(const char* text, const char* prefix);
