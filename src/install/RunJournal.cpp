@@ -23,7 +23,8 @@ static int CompareTargets(const void* a, const void* b) {
 
 RunJournal::RunJournal(const char* folder, const char* entryKey)
     : m_folder(folder), m_path(RunJournalPath(folder)), m_entryKey(entryKey), m_pTargets(nullptr), m_nTargets(0),
-      m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_pEntry(&m_entry), m_complete(false), m_whole(false) {}
+      m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_madeLevels(-1), m_pEntry(&m_entry), m_complete(false),
+      m_whole(false) {}
 
 RunJournal::~RunJournal() {
     delete[] m_pTargets;
@@ -171,8 +172,17 @@ private:
 
 DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& createdFolders,
                         const SavedUninstallEntry& entry) {
-    for (POSITION pos = createdFolders.GetHeadPosition(); pos;)
-        m_folders.AddTail(createdFolders.GetNext(pos));
+    // The install folder and the folders above it that the run made are counted, the rest named.
+    m_madeLevels = 0;
+    for (POSITION pos = createdFolders.GetHeadPosition(); pos;) {
+        const CString& folder = createdFolders.GetNext(pos);
+        int length = folder.GetLength();
+        if (length < m_folder.GetLength() && m_folder[length] == '\\' &&
+            m_folder.Left(length).CompareNoCase(folder) == 0)
+            ++m_madeLevels;
+        else
+            m_folders.AddTail(folder);
+    }
     FolderListing listing(m_folder);
     listing.List(CString());
     // Each folder a target lies in, outermost first; one that is missing the run will create.
@@ -229,7 +239,9 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
                 ++target->waiting;
     }
 
-    CString text = CString(kRunning) + kComment + entry.JournalLines();
+    CString made;
+    made.Format("%s%d\r\n", kMadeKey, m_madeLevels);
+    CString text = CString(kRunning) + kComment + entry.JournalLines() + made;
     for (POSITION pos = m_folders.GetHeadPosition(); pos;)
         text += kFolderKey + m_folders.GetNext(pos) + "\r\n";
     for (int i = 0; i < m_nTargets; ++i) {

@@ -21,7 +21,8 @@
 // The journal is text in the code page, one "key=value" line each:
 //   State=Running | State=Complete        (rewritten in place when the run is complete)
 //   Entry=, EntryExisted=, EntryValue=     the saved uninstall entry (SavedUninstallEntry)
-//   Folder=C:\...\sub                      a folder the run creates (full path), outermost first
+//   Made=n                                 the run made the folder and the n-1 folders above it
+//   Folder=C:\...\sub                      a folder the run creates below it (full path), outermost first
 //   Replace=attributes,waiting,backup>target   a target there before the run
 //   Create=waiting,target                  a target that was not there
 //   End=                                   the plan is whole
@@ -117,6 +118,7 @@ private:
     int m_nCapacity;
     Target** m_pIndex;  // sorted by name, each name once
     int m_nIndexed;
+    int m_madeLevels;  // the install folder and the folders above it that the run made; -1: unread
     CList<CString> m_folders;
     CList<CString> m_cancel;
     SavedUninstallEntry m_entry;        // as read from the journal

@@ -12,6 +12,7 @@ static const char kComplete[] = "Complete";
 const unsigned long kStateOffset = 6;
 static const char kComment[] =
     "; A run of the setup program in this folder that has not ended: its next start takes it back.\r\n";
+static const char kMadeKey[] = "Made=";
 static const char kFolderKey[] = "Folder=";
 static const char kReplaceKey[] = "Replace=";
 static const char kCreateKey[] = "Create=";

@@ -51,6 +51,17 @@ static bool IsBackupOf(const char* backup, const char* name) {
 
 // One line of the plan (before "End="); false when it is not one the program writes.
 bool RunJournal::ReadPlanLine(char* line) {
+    if (StartsWith(line, kMadeKey)) {
+        // Never more than the folders above the install folder, and never the drive's root.
+        const char* text = line + strlen(kMadeKey);
+        int levels = 0, above = 0;
+        for (const char* p = m_folder; *p; p = NextChar(p))
+            above += *p == '\\';
+        if (m_madeLevels >= 0 || !ReadCount(text, levels) || *text || levels >= above)
+            return false;
+        m_madeLevels = levels;
+        return true;
+    }
     if (StartsWith(line, kFolderKey)) {
         const char* folder = line + strlen(kFolderKey);
         // A folder the run made lies below its folder, never the folder itself or one above.
@@ -187,7 +198,7 @@ JournalReading RunJournal::Read() {
     free(text);
     // A complete run wrote its whole plan first; a whole plan holds the program's own entry.
     if (ours && m_whole)
-        ours = m_entry.IsOwnEntry(m_entryKey, m_folder);
+        ours = m_madeLevels >= 0 && m_entry.IsOwnEntry(m_entryKey, m_folder);
     else if (ours)
         ours = !m_complete;
     if (!ours)

@@ -160,6 +160,11 @@ void RunJournal::RollBack(CList<FileFailure>& notRestored) {
             ::RemoveDirectoryA(folder);
     }
     delete[] folders;
+    CString made = m_folder.Left(m_folder.GetLength() - 1);
+    for (int level = 0; level < m_madeLevels && FindLastChar(made, '\\') != kNotFound; ++level) {
+        ::RemoveDirectoryA(made);
+        made = made.Left(FindLastChar(made, '\\'));
+    }
 }
 
 void RunJournal::Finish() {

@@ -170,8 +170,9 @@ TEST_F(PlantedJournalTest, AJournalThatIsNotTheProgramsOwnIsNeverActedOn) {
     const std::string decoys = kDecoys;
     // The rest of a journal the program could have written: if it were acted on, the installed
     // Mail.exe would go (a file the "run" created).
-    auto journal = [&](const std::string& lines) {
-        return "State=Running \r\n; comment\r\n" + EntryLines(entry) + "Create=0,Mail.exe\r\n" + lines + "End=\r\n";
+    auto journal = [&](const std::string& lines, const std::string& made = "Made=0\r\n") {
+        return "State=Running \r\n; comment\r\n" + EntryLines(entry) + made + "Create=0,Mail.exe\r\n" + lines +
+               "End=\r\n";
     };
     // Every rule before the silent upgrade; a few before the interactive start and the stored
     // uninstall too, which read the journal on the same path.
@@ -194,6 +195,7 @@ TEST_F(PlantedJournalTest, AJournalThatIsNotTheProgramsOwnIsNeverActedOn) {
         {"a device name", journal("Create=0,doc\\CON.txt\r\n")},
         {"a backup that is no backup's name", journal("Replace=20,0,Help.txt>Mail.ini\r\n")},
         {"Folder= outside", journal("Folder=" + decoys + "victimdir_empty\r\n")},
+        {"Made= reaching the drive's root", journal("", "Made=9\r\n")},
         {"Folder= the folder itself", journal("Folder=" + installed.substr(0, installed.size() - 1) + "\r\n")},
         {"Entry= another key",
          "State=Running \r\nEntry=" + std::string(kDecoyKey) + "\r\nEntryExisted=1\r\n" + evil +
@@ -276,7 +278,7 @@ TEST_F(PlantedJournalTest, ARealJournalStillTakesItsRunBackButNeverThroughALink)
     const std::string path = installed + "SETUP.JNL";
     ASSERT_TRUE(MakeUnixLink(installed + "linkdir", std::string(kDecoys) + "victim"));
     WriteFileBytes(installed + "Extra.txt", "made by the interrupted run");
-    WriteFileBytes(path, "State=Running \r\n" + EntryLines(UninstallEntry(kApp)) +
+    WriteFileBytes(path, "State=Running \r\n" + EntryLines(UninstallEntry(kApp)) + "Made=0\r\n" +
                              "Create=0,linkdir\\important.txt\r\nCreate=0,Extra.txt\r\nEnd=\r\n");
     std::string box;
     EXPECT_EQ(0u, Run(kSilentUpgrade, box));
