@@ -10,6 +10,8 @@ SetupExitCode InstallExitCode(InstallResult result) {
         return kExitFolderFailed;
     case kInstallRecoveryFailed:
         return kExitRecoveryFailed;
+    case kInstallJournalRefused:
+        return kExitJournalNotOurs;
     case kInstallIncomplete:
     case kInstallUndone:
         break;

@@ -19,6 +19,10 @@ enum SetupExitCode {
     // could not all be restored (a file still in use): nothing else was changed; the journal
     // stays, and the next run finishes restoring it.
     kExitRecoveryFailed = 7,
+    // A file lies in the folder under the name of the program's journal ("SETUP.JNL") that is
+    // not one this program wrote (planted, damaged, a link): nothing it names was touched and
+    // nothing was changed. A retry fails again until the file is looked at and deleted.
+    kExitJournalNotOurs = 8,
     // Everything is placed, but files that were in use take their new version at the next start
     // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
     kExitRestartNeeded = 3010,

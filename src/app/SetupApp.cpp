@@ -2,6 +2,7 @@
 #include "../framework/AfxMessageBox.h"
 #include "../install/InstallRecord.h"
 #include "../install/RunJournal.h"
+#include "../install/SavedUninstallEntry.h"
 #include "../res/resource.h"
 #include "../ui/InstallScreen.h"
 #include "../ui/SetupDlg.h"
@@ -67,12 +68,22 @@ BOOL CSetupApp::InitInstance() {
 bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
     const SetupContext& context = TheSetupContext();
     CList<FileFailure> notRestored;
-    if (RecoverInterruptedRun(EnsureTrailingBackslash(folder), PathFileName(context.ExePath), notRestored) !=
-        kRecoveryFailed)
+    CString settled = EnsureTrailingBackslash(folder);
+    switch (RecoverInterruptedRun(settled, UninstallEntryKey(context), notRestored)) {
+    case kNoInterruptedRun:
+    case kRecovered:
         return true;
-    m_nExitCode = kExitRecoveryFailed;
+    case kRecoveryFailed:
+        m_nExitCode = kExitRecoveryFailed;
+        if (!context.Silent)
+            InstallScreen().RecoveryFailed(notRestored);
+        return false;
+    case kRecoveryRefused:
+        break;
+    }
+    m_nExitCode = kExitJournalNotOurs;
     if (!context.Silent)
-        InstallScreen().RecoveryFailed(notRestored);
+        InstallScreen().JournalNotOurs(RunJournalPath(settled));
     return false;
 }
 

@@ -58,12 +58,19 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     StepReporter observer(screen, context.Silent);
     request.targetFolder = EnsureTrailingBackslash(request.targetFolder);
     const CString& target = request.targetFolder;
-    const char* programName = PathFileName(context.ExePath);
+    CString entryKey = UninstallEntryKey(context);
     // A run that an earlier start left half-done in this folder is settled first.
     CList<FileFailure> notRestored;
-    if (RecoverInterruptedRun(target, programName, notRestored) == kRecoveryFailed) {
+    switch (RecoverInterruptedRun(target, entryKey, notRestored)) {
+    case kRecoveryFailed:
         observer.RecoveryFailed(notRestored);
         return kInstallRecoveryFailed;
+    case kRecoveryRefused:
+        observer.JournalNotOurs(RunJournalPath(target));
+        return kInstallJournalRefused;
+    case kNoInterruptedRun:
+    case kRecovered:
+        break;
     }
     CopyOutcome copy;
     if (!CreateDirectoryChain(target, &copy.createdFolders))
@@ -73,11 +80,12 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     // Nothing changes in the folder before the journal that takes it back is on the disk.
     CList<CString> targets;
     RunTargets(context, settingsPath, target, targets);
+    // The entry as it is once an earlier run is settled.
     SavedUninstallEntry earlier(context);
-    RunJournal journal(target, programName);
+    RunJournal journal(target, entryKey);
     DWORD error = journal.Begin(targets, copy.createdFolders, earlier);
     if (error != ERROR_SUCCESS) {
-        copy.failures.AddTail(FileFailure{PathFileName(RunJournalPath(target, programName)), error});
+        copy.failures.AddTail(FileFailure{PathFileName(journal.Path()), error});
         journal.RollBack(notRestored);
         observer.FilesInstalled();
         observer.InstallFailed(copy.failures, notRestored);

@@ -21,6 +21,7 @@ enum InstallResult {
     kInstallUndone,         // a file, the entry or the record could not be placed: nothing was changed
     kInstallRestartNeeded,  // everything is placed, some files only at the next start of Windows
     kInstallRecoveryFailed, // an earlier run's journal could not be settled: nothing else was done
+    kInstallJournalRefused, // a file under the journal's name is not the program's own: nothing was done
 };
 
 // Runs the whole install for context's application. settingsPath is the settings file that

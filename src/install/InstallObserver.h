@@ -44,6 +44,9 @@ public:
     // An earlier run in the folder was ended half-way and what it changed could not all be
     // restored (notRestored): this run changed nothing; the next start tries again.
     virtual void RecoveryFailed(const CList<FileFailure>& notRestored) = 0;
+    // What lies in the folder under the journal's name (path) is not a journal this program
+    // wrote: nothing it names was touched, and this run changed nothing.
+    virtual void JournalNotOurs(const char* path) = 0;
     // Opens a folder or a document with the shell's "open" verb (the target folder, the
     // group folder, the readme); whether it exists is not checked.
     virtual void Open(const char* path) = 0;

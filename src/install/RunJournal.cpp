@@ -1,4 +1,5 @@
 #include "RunJournal.h"
+#include "RunJournalFormat.h"
 #include <mbstring.h>
 #include <stdlib.h>
 #include <string.h>
@@ -9,20 +10,7 @@
 #include "../util/Scoped.h"
 #include "../util/Text.h"
 
-// The state is the first line's value, at a fixed offset, so that it can be rewritten in place.
-static const char kRunning[] = "State=Running \r\n";
-static const char kComplete[] = "Complete";
-const DWORD kStateOffset = 6;
-static const char kComment[] = "; A run of the setup program in this folder that has not ended: its next start takes it back.\r\n";
-static const char kFolderKey[] = "Folder=";
-static const char kReplaceKey[] = "Replace=";
-static const char kCreateKey[] = "Create=";
-static const char kEndLine[] = "End=";
-static const char kCancelKey[] = "Cancel=";
-
-CString RunJournalPath(const char* folder, const char* programName) {
-    return CString(folder) + UpToLast(programName, '.') + "JNL";
-}
+CString RunJournalPath(const char* folder) { return CString(folder) + kJournalName; }
 
 int CompareNames(const char* a, const char* b) {
     return _mbsicmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
@@ -33,9 +21,10 @@ static int CompareTargets(const void* a, const void* b) {
                         (*static_cast<RunJournal::Target* const*>(b))->name);
 }
 
-RunJournal::RunJournal(const char* folder, const char* programName)
-    : m_folder(folder), m_path(RunJournalPath(folder, programName)), m_pTargets(nullptr), m_nTargets(0),
-      m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_pEntry(&m_entry), m_complete(false), m_whole(false) {}
+RunJournal::RunJournal(const char* folder, const char* entryKey)
+    : m_folder(folder), m_path(RunJournalPath(folder)), m_entryKey(entryKey), m_pTargets(nullptr), m_nTargets(0),
+      m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_madeLevels(-1), m_pEntry(&m_entry), m_complete(false),
+      m_whole(false) {}
 
 RunJournal::~RunJournal() {
     delete[] m_pTargets;
@@ -183,8 +172,17 @@ private:
 
 DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& createdFolders,
                         const SavedUninstallEntry& entry) {
-    for (POSITION pos = createdFolders.GetHeadPosition(); pos;)
-        m_folders.AddTail(createdFolders.GetNext(pos));
+    // The install folder and the folders above it that the run made are counted, the rest named.
+    m_madeLevels = 0;
+    for (POSITION pos = createdFolders.GetHeadPosition(); pos;) {
+        const CString& folder = createdFolders.GetNext(pos);
+        int length = folder.GetLength();
+        if (length < m_folder.GetLength() && m_folder[length] == '\\' &&
+            m_folder.Left(length).CompareNoCase(folder) == 0)
+            ++m_madeLevels;
+        else
+            m_folders.AddTail(folder);
+    }
     FolderListing listing(m_folder);
     listing.List(CString());
     // Each folder a target lies in, outermost first; one that is missing the run will create.
@@ -207,14 +205,15 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
     // A backup's name: "<target>.~old", or with a number where a file of that name lies already
     // (left by an older build, or the user's): that one stays as it is.
     auto backupName = [&](const CString& name) {
-        CString backup = name + ".~old";
+        CString backup = name + kBackupSuffix;
         for (int n = 1; n < 100 && listing.Attributes(backup) != INVALID_FILE_ATTRIBUTES; ++n)
-            backup.Format("%s.~old%d", static_cast<const char*>(name), n);
+            backup.Format("%s%s%d", static_cast<const char*>(name), kBackupSuffix, n);
         return backup;
     };
     for (POSITION pos = targets.GetHeadPosition(); pos;) {
         CString relative = Relative(targets.GetNext(pos));
-        if (relative.IsEmpty())
+        // A name the journal could not hold is no file the run may place: its copy is refused.
+        if (!IsOrdinaryRelativePath(relative))
             continue;
         DWORD attributes = listing.Attributes(relative);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -240,7 +239,9 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
                 ++target->waiting;
     }
 
-    CString text = CString(kRunning) + kComment + entry.JournalLines();
+    CString made;
+    made.Format("%s%d\r\n", kMadeKey, m_madeLevels);
+    CString text = CString(kRunning) + kComment + entry.JournalLines() + made;
     for (POSITION pos = m_folders.GetHeadPosition(); pos;)
         text += kFolderKey + m_folders.GetNext(pos) + "\r\n";
     for (int i = 0; i < m_nTargets; ++i) {
@@ -307,56 +308,4 @@ DWORD RunJournal::Complete(const CList<CString>& supersededWaiting) {
         PassKillPoint();
     }
     return error;
-}
-
-static bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
-
-bool RunJournal::Read() {
-    ScopedHandle file(::CreateFileA(m_path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL));
-    if (!file.IsValid())
-        return false;
-    DWORD size = ::GetFileSize(file, NULL), done = 0;
-    if (size == INVALID_FILE_SIZE)
-        return false;
-    char* text = new char[size + 1];
-    if (!::ReadFile(file, text, size, &done, NULL))
-        done = 0;
-    text[done] = '\0';
-    m_complete = StartsWith(text, "State=") && StartsWith(text + kStateOffset, kComplete);
-    for (char* line = text; *line;) {
-        char* end = strstr(line, "\r\n");
-        if (!end)
-            break;  // a line the disk did not take whole
-        *end = '\0';
-        if (StartsWith(line, kEndLine)) {
-            m_whole = true;
-        } else if (m_whole) {
-            if (StartsWith(line, kCancelKey))
-                m_cancel.AddTail(line + strlen(kCancelKey));
-        } else if (StartsWith(line, kFolderKey)) {
-            m_folders.AddTail(line + strlen(kFolderKey));
-        } else if (StartsWith(line, kCreateKey)) {
-            const char* name = strchr(line, ',');
-            if (name) {
-                AddTarget(name + 1, "", INVALID_FILE_ATTRIBUTES);
-                m_pTargets[m_nTargets - 1].waiting = atoi(line + strlen(kCreateKey));
-            }
-        } else if (StartsWith(line, kReplaceKey)) {
-            char* rest = nullptr;
-            DWORD attributes = strtoul(line + strlen(kReplaceKey), &rest, 16);
-            int waiting = rest && *rest == ',' ? atoi(rest + 1) : 0;
-            const char* backup = rest && *rest == ',' ? strchr(rest + 1, ',') : nullptr;
-            const char* arrow = backup ? strchr(backup, '>') : nullptr;
-            if (arrow) {
-                AddTarget(arrow + 1, CString(backup + 1, static_cast<int>(arrow - backup - 1)), attributes);
-                m_pTargets[m_nTargets - 1].waiting = waiting;
-            }
-        } else {
-            m_entry.ReadJournalLine(line);
-        }
-        line = end + 2;
-    }
-    delete[] text;
-    Index();
-    return true;
 }

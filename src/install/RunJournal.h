@@ -3,7 +3,8 @@
 // that fails never loses the version that was installed before.
 //
 // Before a run changes anything in its folder it writes, and flushes to the disk, a journal
-// beside the setup program's copy ("<program>.JNL", the settings file's name with "JNL"):
+// beside the setup program's copy, "SETUP.JNL" whatever the program's own name, so that any
+// setup program that works on the folder later finds it:
 // every target it may replace with the name of its backup, every file and folder it may
 // create, the saved uninstall entry, and the replacements that earlier runs left waiting for
 // the restart. A target that the run replaces is first moved aside under its backup name; a
@@ -20,7 +21,8 @@
 // The journal is text in the code page, one "key=value" line each:
 //   State=Running | State=Complete        (rewritten in place when the run is complete)
 //   Entry=, EntryExisted=, EntryValue=     the saved uninstall entry (SavedUninstallEntry)
-//   Folder=C:\...\sub                      a folder the run creates (full path), outermost first
+//   Made=n                                 the run made the folder and the n-1 folders above it
+//   Folder=C:\...\sub                      a folder the run creates below it (full path), outermost first
 //   Replace=attributes,waiting,backup>target   a target there before the run
 //   Create=waiting,target                  a target that was not there
 //   End=                                   the plan is whole
@@ -28,15 +30,28 @@
 //                                          the complete run superseded
 // Targets and backups are relative to the folder; waiting counts the renames of
 // "<target>.~new" to target that the system's list held before the run.
+//
+// The folder may be one that users without administrator rights can write to, so the journal
+// found there is read as untrusted input (RunJournalRead.cpp): it is acted on only when it is
+// wholly what this program could have written for this folder. A link, a file past a size no
+// plan reaches, a line of any other shape, a name that leaves the folder (a drive, a root,
+// "..", a stream, a device), a folder outside it, an entry of another key or with values this
+// program never writes: the journal is not the program's own, and nothing it names is touched.
 #include <windows.h>
 #include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
 #include "InstallObserver.h"
 #include "SavedUninstallEntry.h"
 
-// The journal of the setup program programName (its file name) in folder (which ends with a
-// backslash).
-CString RunJournalPath(const char* folder, const char* programName);
+// The journal of a run in folder (which ends with a backslash).
+CString RunJournalPath(const char* folder);
+
+// What reading a journal found.
+enum JournalReading {
+    kNoJournal,       // there is none
+    kJournalRead,     // the program's own: it may be acted on
+    kJournalNotOurs,  // something else lies there under its name: it must not be acted on
+};
 
 class RunJournal {
 public:
@@ -50,7 +65,9 @@ public:
         bool duplicate;    // named before in the plan: the first one stands for it
     };
 
-    RunJournal(const char* folder, const char* programName);
+    // entryKey: the program's uninstall entry below HKEY_LOCAL_MACHINE, the only key a journal
+    // may restore.
+    RunJournal(const char* folder, const char* entryKey);
     ~RunJournal();
     RunJournal(const RunJournal&) = delete;
     RunJournal& operator=(const RunJournal&) = delete;
@@ -76,8 +93,8 @@ public:
     // when nothing is left; otherwise it stays for the next start.
     void RollBack(CList<FileFailure>& notRestored);
 
-    // Reads the journal left in the folder; false when there is none.
-    bool Read();
+    // Reads the journal left in the folder.
+    JournalReading Read();
     bool IsComplete() const { return m_complete; }
     const CString& Path() const { return m_path; }
     // The plan was written to its end: without it the run had changed nothing yet.
@@ -90,14 +107,18 @@ private:
     CString Relative(const char* path) const;
     void SettleWaitingRenames(bool complete);
     DWORD WriteText(const CString& text, DWORD disposition);
+    bool ReadLine(char* line);
+    bool ReadPlanLine(char* line);
 
     CString m_folder;
     CString m_path;
+    CString m_entryKey;
     Target* m_pTargets;
     int m_nTargets;
     int m_nCapacity;
     Target** m_pIndex;  // sorted by name, each name once
     int m_nIndexed;
+    int m_madeLevels;  // the install folder and the folders above it that the run made; -1: unread
     CList<CString> m_folders;
     CList<CString> m_cancel;
     SavedUninstallEntry m_entry;        // as read from the journal
@@ -110,8 +131,9 @@ enum RecoveryResult {
     kNoInterruptedRun,   // no journal: nothing to do
     kRecovered,          // an interrupted run was taken back, or finished
     kRecoveryFailed,     // some of it could not be restored: the journal stays for the next try
+    kRecoveryRefused,    // the journal is not the program's own: nothing was touched
 };
 
-// Looks for the journal of programName in folder, and takes back or finishes the run that
-// left it; notRestored gets what could not be restored.
-RecoveryResult RecoverInterruptedRun(const char* folder, const char* programName, CList<FileFailure>& notRestored);
+// Looks for the journal in folder, and takes back or finishes the run that left it;
+// notRestored gets what could not be restored. entryKey as for RunJournal.
+RecoveryResult RecoverInterruptedRun(const char* folder, const char* entryKey, CList<FileFailure>& notRestored);

@@ -2,6 +2,7 @@
 // the recovery of a run that a start of the program finds interrupted.
 #include <string.h>
 #include "../util/KillPoint.h"
+#include "../util/OwnedFolder.h"
 #include "../util/PendingReplacement.h"
 #include "../util/RenameSchedule.h"
 #include "../util/SafePath.h"
@@ -109,11 +110,13 @@ void RunJournal::SettleWaitingRenames(bool complete) {
 
 void RunJournal::RollBack(CList<FileFailure>& notRestored) {
     SettleWaitingRenames(false);
+    // A name whose folder a link leads out of the install folder holds nothing of the run's.
+    OwnedFolder owned(m_folder);
     for (int i = m_nTargets - 1; i >= 0; --i) {
         const Target& target = m_pTargets[i];
-        if (target.duplicate)
-            continue;
         CString path = m_folder + target.name;
+        if (target.duplicate || owned.LeadsOutside(path))
+            continue;
         DWORD error = ERROR_SUCCESS;
         if (target.backup.IsEmpty()) {
             error = ClearForBackup(path);
@@ -151,20 +154,32 @@ void RunJournal::RollBack(CList<FileFailure>& notRestored) {
     const CString** folders = new const CString*[count ? count : 1];
     for (POSITION pos = m_folders.GetHeadPosition(); pos;)
         folders[index++] = &m_folders.GetNext(pos);
-    while (index > 0)
-        ::RemoveDirectoryA(*folders[--index]);
+    while (index > 0) {
+        const CString& folder = *folders[--index];
+        if (!owned.LeadsOutside(folder))
+            ::RemoveDirectoryA(folder);
+    }
     delete[] folders;
+    CString made = m_folder.Left(m_folder.GetLength() - 1);
+    for (int level = 0; level < m_madeLevels && FindLastChar(made, '\\') != kNotFound; ++level) {
+        ::RemoveDirectoryA(made);
+        made = made.Left(FindLastChar(made, '\\'));
+    }
 }
 
 void RunJournal::Finish() {
     SettleWaitingRenames(true);
-    for (POSITION pos = m_cancel.GetHeadPosition(); pos;)
-        DeleteIfThere(m_folder + PendingReplacementPath(m_cancel.GetNext(pos)));
+    OwnedFolder owned(m_folder);
+    for (POSITION pos = m_cancel.GetHeadPosition(); pos;) {
+        CString waiting = m_folder + PendingReplacementPath(m_cancel.GetNext(pos));
+        if (!owned.LeadsOutside(waiting))
+            DeleteIfThere(waiting);
+    }
     for (int i = 0; i < m_nTargets; ++i) {
         const Target& target = m_pTargets[i];
-        if (target.duplicate || target.backup.IsEmpty())
-            continue;
         CString backup = m_folder + target.backup;
+        if (target.duplicate || target.backup.IsEmpty() || owned.LeadsOutside(backup))
+            continue;
         // A backup that some program still reads goes at the next start of Windows.
         if (DeleteIfThere(backup) != ERROR_SUCCESS)
             ::MoveFileExA(backup, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
@@ -174,13 +189,19 @@ void RunJournal::Finish() {
     PassKillPoint();
 }
 
-RecoveryResult RecoverInterruptedRun(const char* folder, const char* programName, CList<FileFailure>& notRestored) {
-    RunJournal journal(folder, programName);
-    if (!journal.Read())
+RecoveryResult RecoverInterruptedRun(const char* folder, const char* entryKey, CList<FileFailure>& notRestored) {
+    RunJournal journal(folder, entryKey);
+    switch (journal.Read()) {
+    case kNoJournal:
         return kNoInterruptedRun;
+    case kJournalNotOurs:
+        return kRecoveryRefused;
+    case kJournalRead:
+        break;
+    }
     if (!journal.IsWhole()) {
         // Ended while the journal was written: nothing else was changed yet.
-        ::DeleteFileA(RunJournalPath(folder, programName));
+        ::DeleteFileA(journal.Path());
         return kRecovered;
     }
     if (journal.IsComplete()) {

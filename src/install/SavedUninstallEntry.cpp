@@ -3,10 +3,13 @@
 #include <string.h>
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
+#include "../util/SafePath.h"
+#include "../util/Text.h"
+#include "../util/UninstallCommand.h"
 
-static CString EntryPath(const SetupContext& context) { return CString(kUninstallKey) + "\\" + context.AppTitle; }
+CString UninstallEntryKey(const SetupContext& context) { return CString(kUninstallKey) + "\\" + context.AppTitle; }
 
-CString UninstallEntryName(const SetupContext& context) { return "HKLM\\" + EntryPath(context); }
+CString UninstallEntryName(const SetupContext& context) { return "HKLM\\" + UninstallEntryKey(context); }
 
 static const char kEntryKey[] = "Entry=";
 static const char kExistedKey[] = "EntryExisted=";
@@ -14,11 +17,11 @@ static const char kValueKey[] = "EntryValue=";
 // A value name has at most 16383 characters.
 const DWORD kMaxValueName = 16384;
 
-SavedUninstallEntry::SavedUninstallEntry() : m_existed(false) {}
+SavedUninstallEntry::SavedUninstallEntry() : m_existed(false), m_existedRead(false) {}
 
-SavedUninstallEntry::SavedUninstallEntry(const SetupContext& context) : SavedUninstallEntry(EntryPath(context)) {}
+SavedUninstallEntry::SavedUninstallEntry(const SetupContext& context) : SavedUninstallEntry(UninstallEntryKey(context)) {}
 
-SavedUninstallEntry::SavedUninstallEntry(const CString& path) : m_path(path), m_existed(false) {
+SavedUninstallEntry::SavedUninstallEntry(const CString& path) : m_path(path), m_existed(false), m_existedRead(false) {
     ScopedRegKey key;
     if (!OpenRegKey(HKEY_LOCAL_MACHINE, m_path, KEY_READ, key))
         return;
@@ -125,11 +128,17 @@ static bool StartsWith(const char* text, const char* prefix) { return strncmp(te
 
 bool SavedUninstallEntry::ReadJournalLine(const char* line) {
     if (StartsWith(line, kEntryKey)) {
+        if (!m_path.IsEmpty() || !line[strlen(kEntryKey)])
+            return false;
         m_path = line + strlen(kEntryKey);
         return true;
     }
     if (StartsWith(line, kExistedKey)) {
-        m_existed = line[strlen(kExistedKey)] == '1';
+        const char* flag = line + strlen(kExistedKey);
+        if (m_existedRead || (strcmp(flag, "0") != 0 && strcmp(flag, "1") != 0))
+            return false;
+        m_existed = *flag == '1';
+        m_existedRead = true;
         return true;
     }
     if (!StartsWith(line, kValueKey))
@@ -141,12 +150,13 @@ bool SavedUninstallEntry::ReadJournalLine(const char* line) {
         return false;
     bool read = false;
     int nameBytes = ReadHex(text, ':', buffer, length / 2);
-    if (nameBytes >= 0 && nameBytes % 2 == 0 && *text == ':') {
-        wchar_t* name = reinterpret_cast<wchar_t*>(buffer);
+    wchar_t* name = reinterpret_cast<wchar_t*>(buffer);
+    if (nameBytes > 0 && nameBytes % 2 == 0 && nameBytes / 2 < static_cast<int>(kMaxValueName) && *text == ':') {
         name[nameBytes / 2] = L'\0';
         char* end = nullptr;
         DWORD type = strtoul(text + 1, &end, 16);
-        if (end && *end == ':') {
+        bool wholeType = end && *end == ':' && end > text + 1 && end - text <= 9 && HexDigit(text[1]) >= 0;
+        if (wcslen(name) == static_cast<size_t>(nameBytes / 2) && wholeType) {
             text = end + 1;
             BYTE* data = static_cast<BYTE*>(malloc(length / 2 + 1));
             int size = data ? ReadHex(text, '\0', data, length / 2 + 1) : -1;
@@ -159,6 +169,76 @@ bool SavedUninstallEntry::ReadJournalLine(const char* line) {
     }
     free(buffer);
     return read;
+}
+
+namespace {
+
+// The values RegisterUninstall writes into the entry, with their types.
+struct EntryValueShape {
+    const wchar_t* name;
+    DWORD type;
+};
+const EntryValueShape kEntryValues[] = {
+    {L"DisplayName", REG_SZ},     {L"DisplayIcon", REG_SZ},   {L"Publisher", REG_SZ},
+    {L"UninstallString", REG_SZ}, {L"InstallLocation", REG_SZ}, {L"EstimatedSize", REG_DWORD},
+    {L"NoModify", REG_DWORD},     {L"NoRepair", REG_DWORD},    {L"DisplayVersion", REG_SZ},
+    {L"VersionMajor", REG_DWORD}, {L"VersionMinor", REG_DWORD},
+};
+
+// The text of a REG_SZ's data in the code page; false when it is no whole UTF-16 text.
+bool StringData(const BYTE* data, DWORD size, CString& text) {
+    if (size % sizeof(wchar_t) != 0)
+        return false;
+    int count = static_cast<int>(size / sizeof(wchar_t));
+    const wchar_t* wide = reinterpret_cast<const wchar_t*>(data);
+    if (count > 0 && wide[count - 1] == L'\0')
+        --count;
+    for (int i = 0; i < count; ++i)
+        if (wide[i] == L'\0')
+            return false;
+    if (count == 0)
+        return true;
+    int bytes = ::WideCharToMultiByte(CP_ACP, 0, wide, count, NULL, 0, NULL, NULL);
+    if (bytes <= 0)
+        return false;
+    char* buffer = new char[bytes + 1];
+    ::WideCharToMultiByte(CP_ACP, 0, wide, count, buffer, bytes, NULL, NULL);
+    buffer[bytes] = '\0';
+    text = buffer;
+    delete[] buffer;
+    return true;
+}
+
+}  // namespace
+
+bool SavedUninstallEntry::IsOwnEntry(const char* entryKey, const char* folder) const {
+    if (m_path.CompareNoCase(entryKey) != 0 || !m_existedRead)
+        return false;
+    if (!m_existed)
+        return m_values.IsEmpty();
+    for (POSITION pos = m_values.GetHeadPosition(); pos;) {
+        const Value& value = m_values.GetNext(pos);
+        const EntryValueShape* shape = nullptr;
+        for (const EntryValueShape& known : kEntryValues)
+            if (lstrcmpiW(known.name, value.name) == 0)
+                shape = &known;
+        if (!shape || shape->type != value.type)
+            return false;
+        if (value.type == REG_DWORD && value.size != sizeof(DWORD))
+            return false;
+        CString text;
+        if (value.type == REG_SZ && !StringData(value.data, value.size, text))
+            return false;
+        if (lstrcmpiW(value.name, L"UninstallString") == 0) {
+            // The command of an install in this folder, quoted or in the unquoted form of
+            // earlier versions.
+            CString program = UninstallCommandProgram(text);
+            if (UpToLast(program, '\\').CompareNoCase(folder) != 0 || !IsSingleName(PathFileName(program)) ||
+                (text != UninstallCommandText(program) && text != program + " u"))
+                return false;
+        }
+    }
+    return true;
 }
 
 DWORD SavedUninstallEntry::Restore() const {

@@ -23,6 +23,10 @@ public:
     }
     void InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) override;
     void RecoveryFailed(const CList<FileFailure>& notRestored) override;
+    void JournalNotOurs(const char* path) override {
+        if (!m_silent)
+            m_screen.JournalNotOurs(path);
+    }
     void Open(const char* path) override { m_screen.Open(path); }
 
 private:

@@ -85,6 +85,12 @@ void InstallScreen::RecoveryFailed(const CList<FileFailure>& notRestored) {
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
+void InstallScreen::JournalNotOurs(const char* path) {
+    CString text;
+    text.Format(AfxLoadString(IDS_JOURNAL_NOT_OURS), path);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void InstallScreen::Open(const char* path) { ::ShellExecuteA(NULL, "open", path, NULL, NULL, SW_SHOWNORMAL); }
 
 // A message whose "%s" stands for a name the code page may not spell: loaded and shown wide.

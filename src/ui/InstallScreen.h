@@ -14,6 +14,7 @@ public:
     void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override;
     void InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) override;
     void RecoveryFailed(const CList<FileFailure>& notRestored) override;
+    void JournalNotOurs(const char* path) override;
     void Open(const char* path) override;
 
     // A folder typed in the setup dialog that could not be made (notMade) or that has no name

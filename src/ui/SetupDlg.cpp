@@ -145,7 +145,8 @@ void CSetupDlg::OnOK() {
     m_bAllUsers = request.options.allUsers;
     if (result == kInstallFolderFailed || result == kInstallUndone)
         typed.RemoveMadeFolders();  // the folders made for a typed name go with the failed run
-    if (result == kInstallFolderFailed) {
+    // A folder whose journal the program did not write can be left for another one.
+    if (result == kInstallFolderFailed || result == kInstallJournalRefused) {
         if (!EndHiddenRun(InstallExitCode(result)))
             ShowFolderBoxAgain();
         return;

@@ -6,6 +6,10 @@
 // A relative path that stays inside its folder: not empty, no drive or UNC prefix,
 // no leading backslash or slash, no ".." component.
 bool IsContainedRelativePath(const char* path);
+// A relative path as this program itself writes one into its folder: contained (above), and
+// each part an ordinary name: not only dots and blanks (a lone "." aside), no character that
+// Windows refuses in a name or reads as a wildcard, no device name ("CON", "NUL.txt", "COM1").
+bool IsOrdinaryRelativePath(const char* path);
 // One path component that names something inside its folder: no backslash or slash, no
 // wildcard, not made only of dots and blanks ("", ".", "..", "...", " ").
 bool IsSingleName(const char* name);

@@ -47,6 +47,7 @@ public:
             text += " " + std::string(notRestored.GetNext(pos).name);
         events.push_back(text);
     }
+    void JournalNotOurs(const char* path) override { events.push_back(std::string("journal not ours ") + path); }
     void Open(const char* path) override { events.push_back(std::string("open ") + path); }
 
     int retries = 0;  // how many times RetryFilesInUse answers "try again"

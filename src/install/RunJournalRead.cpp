@@ -1,0 +1,208 @@
+// Reading a journal that a start of the program finds in its folder. The folder may be one that
+// users without administrator rights can write to, so what lies there under the journal's name
+// is untrusted input: it is acted on only when every line is one this program could have
+// written for this folder.
+#include <stdlib.h>
+#include <string.h>
+#include "../util/SafePath.h"
+#include "../util/Scoped.h"
+#include "../util/Text.h"
+#include "../util/WidePath.h"
+#include "RunJournal.h"
+#include "RunJournalFormat.h"
+
+static bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
+
+// A count of renames: decimal digits, in range; text moves past them.
+static bool ReadCount(const char*& text, int& count) {
+    const char* start = text;
+    count = 0;
+    while (*text >= '0' && *text <= '9' && text - start < 4)
+        count = count * 10 + (*text++ - '0');
+    return text > start && count <= kMaxWaiting;
+}
+
+// Attributes a file had: hexadecimal, at most eight digits, never a folder's or a device's.
+static bool ReadAttributes(const char*& text, DWORD& attributes) {
+    const char* start = text;
+    attributes = 0;
+    for (; text - start < 8; ++text) {
+        int digit = *text >= '0' && *text <= '9' ? *text - '0'
+                    : *text >= 'A' && *text <= 'F' ? *text - 'A' + 10
+                                                   : -1;
+        if (digit < 0)
+            break;
+        attributes = attributes * 16 + static_cast<DWORD>(digit);
+    }
+    return text > start && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
+// The backup name the run gives name: "<name>.~old", or with a number from 1 to 99.
+static bool IsBackupOf(const char* backup, const char* name) {
+    size_t length = strlen(name), suffix = strlen(kBackupSuffix);
+    if (strncmp(backup, name, length) != 0 || strncmp(backup + length, kBackupSuffix, suffix) != 0)
+        return false;
+    const char* number = backup + length + suffix;
+    if (!*number)
+        return true;
+    int n = 0;
+    return ReadCount(number, n) && !*number && n >= 1 && n <= 99 && backup[length + suffix] != '0';
+}
+
+// One line of the plan (before "End="); false when it is not one the program writes.
+bool RunJournal::ReadPlanLine(char* line) {
+    if (StartsWith(line, kMadeKey)) {
+        // Never more than the folders above the install folder, and never the drive's root.
+        const char* text = line + strlen(kMadeKey);
+        int levels = 0, above = 0;
+        for (const char* p = m_folder; *p; p = NextChar(p))
+            above += *p == '\\';
+        if (m_madeLevels >= 0 || !ReadCount(text, levels) || *text || levels >= above)
+            return false;
+        m_madeLevels = levels;
+        return true;
+    }
+    if (StartsWith(line, kFolderKey)) {
+        const char* folder = line + strlen(kFolderKey);
+        // A folder the run made lies below its folder, never the folder itself or one above.
+        if (!StartsWithNoCase(folder, m_folder) || !IsOrdinaryRelativePath(folder + m_folder.GetLength()))
+            return false;
+        m_folders.AddTail(folder);
+        return true;
+    }
+    if (StartsWith(line, kCreateKey)) {
+        const char* text = line + strlen(kCreateKey);
+        int waiting = 0;
+        if (!ReadCount(text, waiting) || *text != ',' || !IsOrdinaryRelativePath(text + 1))
+            return false;
+        AddTarget(text + 1, "", INVALID_FILE_ATTRIBUTES);
+        m_pTargets[m_nTargets - 1].waiting = waiting;
+        return true;
+    }
+    if (StartsWith(line, kReplaceKey)) {
+        const char* text = line + strlen(kReplaceKey);
+        DWORD attributes = 0;
+        int waiting = 0;
+        if (!ReadAttributes(text, attributes) || *text++ != ',' || !ReadCount(text, waiting) || *text++ != ',')
+            return false;
+        char* arrow = strchr(const_cast<char*>(text), '>');
+        if (!arrow)
+            return false;
+        *arrow = '\0';
+        const char* name = arrow + 1;
+        if (!IsOrdinaryRelativePath(name) || !IsBackupOf(text, name))
+            return false;
+        AddTarget(name, text, attributes);
+        m_pTargets[m_nTargets - 1].waiting = waiting;
+        return true;
+    }
+    return m_entry.ReadJournalLine(line);
+}
+
+// One whole line; false when it is not one the program writes.
+bool RunJournal::ReadLine(char* line) {
+    if (line[0] == ';')
+        return true;  // the comment for a person who finds the file
+    if (strcmp(line, kEndLine) == 0) {
+        if (m_whole)
+            return false;
+        m_whole = true;
+        return true;
+    }
+    if (!m_whole)
+        return ReadPlanLine(line);
+    // After the plan only the superseded replacements that a complete run lists.
+    if (!StartsWith(line, kCancelKey) || !IsOrdinaryRelativePath(line + strlen(kCancelKey)))
+        return false;
+    m_cancel.AddTail(line + strlen(kCancelKey));
+    return true;
+}
+
+// True when the file opened is the one at the journal's name in folder itself, not one that a
+// link there leads to (Wine shows a link to a file as the file). Where the system cannot tell
+// where a handle leads (Windows XP), the attributes checked before must do.
+static bool LiesInItsFolder(HANDLE file, const char* folder) {
+    WidePath fileFinal, folderPath, folderFinal;
+    if (!FinalPathOf(file, fileFinal))
+        return true;
+    if (!folderPath.SetFull(folder))
+        return false;
+    ScopedHandle opened(::CreateFileW(folderPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
+    if (!opened.IsValid() || !FinalPathOf(opened, folderFinal))
+        return false;
+    if (folderFinal.Length() > 0 && static_cast<const wchar_t*>(folderFinal)[folderFinal.Length() - 1] == L'\\')
+        folderFinal.Truncate(folderFinal.Length() - 1);
+    return folderFinal.Append(kJournalNameW) && fileFinal.SameAs(folderFinal);
+}
+
+// The journal's bytes, read through a handle of the file itself: never through a link, never a
+// folder, never a second name of another file, never more than a plan can be.
+static JournalReading ReadJournalBytes(const char* folder, const char* path, char*& text, DWORD& size) {
+    DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kNoJournal : kJournalNotOurs;
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        return kJournalNotOurs;
+    ScopedHandle file(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, NULL));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file.IsValid() || !::GetFileInformationByHandle(file, &info))
+        return kJournalNotOurs;
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        info.nNumberOfLinks != 1 || info.nFileSizeHigh != 0 || info.nFileSizeLow > kMaxJournalBytes ||
+        !LiesInItsFolder(file, folder))
+        return kJournalNotOurs;
+    size = info.nFileSizeLow;
+    text = static_cast<char*>(malloc(size + 1));
+    if (!text)
+        return kJournalNotOurs;
+    DWORD done = 0;
+    if (size && (!::ReadFile(file, text, size, &done, NULL) || done != size)) {
+        free(text);
+        text = nullptr;
+        return kJournalNotOurs;
+    }
+    text[size] = '\0';
+    return kJournalRead;
+}
+
+JournalReading RunJournal::Read() {
+    char* text = nullptr;
+    DWORD size = 0;
+    JournalReading reading = ReadJournalBytes(m_folder, m_path, text, size);
+    if (reading != kJournalRead)
+        return reading;
+    size_t runningLength = strlen(kRunning);
+    bool ours = memchr(text, '\0', size) == nullptr;
+    char* line = text;
+    if (ours && size < runningLength) {
+        // Ended while its first line was written: nothing was changed yet.
+        ours = strncmp(kRunning, text, size) == 0;
+        line = text + size;
+    } else if (ours) {
+        m_complete = strncmp(text, kCompleteLine, runningLength) == 0;
+        ours = m_complete || strncmp(text, kRunning, runningLength) == 0;
+        line = text + runningLength;
+    }
+    while (ours && *line) {
+        char* end = strstr(line, "\r\n");
+        if (!end)
+            break;  // a line the disk did not take whole: the write that ended there changed nothing
+        *end = '\0';
+        ours = ReadLine(line);
+        line = end + 2;
+    }
+    free(text);
+    // A complete run wrote its whole plan first; a whole plan holds the program's own entry.
+    if (ours && m_whole)
+        ours = m_madeLevels >= 0 && m_entry.IsOwnEntry(m_entryKey, m_folder);
+    else if (ours)
+        ours = !m_complete;
+    if (!ours)
+        return kJournalNotOurs;
+    Index();
+    return kJournalRead;
+}
