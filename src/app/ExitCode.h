@@ -26,6 +26,10 @@ enum SetupExitCode {
     // Everything is placed, but files that were in use take their new version at the next start
     // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
     kExitRestartNeeded = 3010,
+    // Another run of a program made with this one (any package) is going on: nothing was
+    // changed; a retry once it has ended goes through. Windows Installer's
+    // ERROR_INSTALL_ALREADY_RUNNING, which deployment tools retry.
+    kExitAlreadyRunning = 1618,
 };
 
 // The exit code of an install that ended with result. A failure outweighs a restart: a

@@ -36,6 +36,8 @@ BOOL CSetupApp::InitInstance() {
         return FALSE;
     }
     context.ExeFolder = UpToLast(context.ExePath, '\\');
+    if (!TakeRunLock())
+        return FALSE;
     // Earlier uninstalls of this folder left their moved-aside copies for the restart; whatever
     // this run is, the ones no program holds any more go now.
     ReclaimMovedAsideCopies(context.ExeFolder);
@@ -63,6 +65,15 @@ BOOL CSetupApp::InitInstance() {
     }
     RunInstall();
     return FALSE;
+}
+
+bool CSetupApp::TakeRunLock() {
+    if (m_runLock.Take())
+        return true;
+    m_nExitCode = kExitAlreadyRunning;
+    if (ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, TheSetupContext().ExePath)) != kModeSilent)
+        AfxMessageBox(IDS_ALREADY_RUNNING, MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
@@ -106,6 +117,8 @@ bool CSetupApp::UninstallThroughInstalledCopy() {
     if (!FindInstalledCopyElsewhere(TheSetupContext(), installed))
         return false;
     DWORD code = kExitNothingDone;
+    // The installed copy takes the lock itself; this run changes nothing more, it only waits.
+    m_runLock.Release();
     if (RunInstalledUninstall(installed, code)) {
         m_nExitCode = static_cast<int>(code);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 #include "../framework/AfxWinApp.h"
+#include "../util/RunLock.h"
 
 class CSetupApp : public CWinApp {
 public:
@@ -11,6 +12,9 @@ public:
     void RunUninstall();
 
 private:
+    // Takes the machine's run lock, or says that another run goes on (a box, unless silent)
+    // and sets the exit code: false then, and the run must end changing nothing.
+    bool TakeRunLock();
     // Settles a run that an earlier start left half-done in folder; false, with the exit code
     // and (unless silent) a box, when it could not be settled: the run must stop.
     bool RecoverInterruptedRunIn(const char* folder);
@@ -23,4 +27,8 @@ private:
     // "u" from another copy than the installed one: runs the installed copy's uninstall (or
     // says that it is missing) and reports true; false when this copy is the one to uninstall.
     bool UninstallThroughInstalledCopy();
+
+    // Held from before anything is changed to the process's end, past ExitInstance and its
+    // self-removal.
+    RunLock m_runLock;
 };

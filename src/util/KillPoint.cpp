@@ -2,6 +2,19 @@
 #ifdef SETUP_KILL_POINTS
 #include <stdlib.h>
 #include <windows.h>
+#include "Scoped.h"
+
+// Sets the test's "Paused" event and waits for its "Resume" event; nothing when the test made
+// neither.
+static void Pause(const char* events) {
+    char name[MAX_PATH];
+    wsprintfA(name, "%sPaused", events);
+    ScopedHandle paused(::OpenEventA(EVENT_MODIFY_STATE, FALSE, name));
+    wsprintfA(name, "%sResume", events);
+    ScopedHandle resume(::OpenEventA(SYNCHRONIZE, FALSE, name));
+    if (paused.IsValid() && resume.IsValid() && ::SetEvent(paused))
+        ::WaitForSingleObject(resume, INFINITE);
+}
 
 void PassKillPoint() {
     static int passed = 0;
@@ -22,5 +35,12 @@ void PassKillPoint() {
     DWORD length = ::GetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", value, sizeof(value));
     if (length && length < sizeof(value) && passed == atoi(value))
         ::TerminateProcess(::GetCurrentProcess(), kKilledAtStepExitCode);
+    char events[MAX_PATH - 8];
+    length = ::GetEnvironmentVariableA("SETUP_PAUSE_AFTER_STEP", value, sizeof(value));
+    if (length && length < sizeof(value) && passed == atoi(value)) {
+        length = ::GetEnvironmentVariableA("SETUP_PAUSE_EVENTS", events, sizeof(events));
+        if (length && length < sizeof(events))
+            Pause(events);
+    }
 }
 #endif

@@ -1,7 +1,6 @@
 // Start-up of the real program: modes, the uninstall confirmation and the folder proposal.
 #include <gtest/gtest.h>
 #include <shlobj.h>
-#include <memory>
 #include <string>
 #include <vector>
 #include "links/LinkTestSupport.h"
@@ -109,7 +108,8 @@ TEST_F(StartupTest, NamesThatAreNotOnePlainNameAreABrokenPackage) {
         {std::string(256, 'a'), ""}, {"App", std::string(256, 'v')}, {std::string(fitting + 1, 'f'), "Pub"},
         {std::string(300, 't'), std::string(300, 'v')}, {std::string(40000, 'x'), std::string(40000, 'y')},
     };
-    // Each case in a folder of its own, so that the cases of one mode run side by side.
+    // Each case in a folder of its own. They run one after another: a start while another
+    // runs ends with 1618 before it reads its settings.
     std::vector<FixtureApp> apps;
     for (const auto& c : cases)
         apps.push_back(MakeFixtureApp(dir / ("Broken" + std::to_string(apps.size())),
@@ -118,17 +118,13 @@ TEST_F(StartupTest, NamesThatAreNotOnePlainNameAreABrokenPackage) {
                                       {}));
     auto label = [&](size_t i) { return cases[i].appTitle.substr(0, 40) + " / " + cases[i].vender.substr(0, 40); };
     for (const char* arguments : {"s", "", "u"}) {
-        std::vector<std::unique_ptr<robot::Process>> runs;
-        for (const FixtureApp& broken : apps) {
-            runs.emplace_back(new robot::Process);
-            ASSERT_TRUE(runs.back()->Start(broken.setupExe, arguments, broken.folder));
-        }
-        // A window waits for its user, so one shown while another case is watched is still seen.
-        for (size_t i = 0; i < runs.size(); ++i) {
+        for (size_t i = 0; i < apps.size(); ++i) {
+            robot::Process run;
+            ASSERT_TRUE(run.Start(apps[i].setupExe, arguments, apps[i].folder));
             bool sawWindow = true;
             DWORD code = 0;
-            ASSERT_TRUE(runs[i]->WatchUntilExit(&sawWindow, &code)) << label(i) << " " << arguments;
-            EXPECT_FALSE(sawWindow) << label(i) << " " << arguments << " " << runs[i]->FirstVisibleWindow();
+            ASSERT_TRUE(run.WatchUntilExit(&sawWindow, &code)) << label(i) << " " << arguments;
+            EXPECT_FALSE(sawWindow) << label(i) << " " << arguments << " " << run.FirstVisibleWindow();
             EXPECT_EQ(4u, code) << label(i) << " " << arguments;
             EXPECT_TRUE(PathExists(apps[i].setupExe)) << label(i);
             EXPECT_TRUE(PathExists(apps[i].settings)) << label(i);

@@ -1,0 +1,252 @@
+// One run of the program at a time: a second start while a silent upgrade runs changes
+// nothing and says so (a box when interactive, exit code 1618 when silent), and the first run
+// ends as if alone. The first run is held half-way by the test build's pause point
+// (util/KillPoint.h): after its first replaced file, until the test lets it go on. The release
+// program has no such seam, and these tests are skipped for it.
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+#include "robot/Robot.h"
+#include "support/TestSupport.h"
+#include "util/RegistryPaths.h"
+#include "util/RunLock.h"
+
+using namespace testing_support;
+
+namespace {
+
+const DWORD kAlreadyRunning = 1618;
+const DWORD kKilled = 0xDEAD;
+// An upgrade's steps: the folder, the journal, then the first file replaced.
+const int kFirstReplacedStep = 3;
+const std::string kEntry = std::string(kUninstallKey) + "\\LockApp";
+
+std::string AlreadyRunningText() {
+    return IsJapaneseCodePage()
+               ? Ansi("セットアッププログラムは既に実行中です（このアプリケーションまたは別のアプリケーションのもの）。"
+                      "何も変更していません。実行中のセットアップが終わってから、もう一度起動してください。")
+               : "The setup program is already running, for this or another application. Nothing was changed: "
+                 "start it again once the other run has ended.";
+}
+
+std::string Settings(int version) {
+    return "[Settings]\nAppTitle=LockApp\nVender=Lock Pub\nProduct=Lock Mail\nUninstMessage=Bye " +
+           std::to_string(version) + "\n[Files]\nFile0=Mail.exe\nFile1=Lib.dll\nFile2=Help.txt>doc\\Help.txt\n" +
+           "File3=Data.dat\n";
+}
+
+// What an install leaves: the folder's files with their bytes, and the uninstall entry's values.
+struct State {
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> entry;
+    bool operator==(const State& other) const { return files == other.files && entry == other.entry; }
+};
+
+std::string Describe(const State& state) {
+    std::string text = "files:";
+    for (const auto& file : state.files)
+        text += " " + file.first + "(" + std::to_string(file.second.size()) + ")";
+    return text + (state.entry.empty() ? "; no entry" : "; entry");
+}
+
+void Collect(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& files) {
+    for (const std::string& name : ListFolder(folder + prefix)) {
+        std::string path = folder + prefix + name;
+        if (IsDirectory(path))
+            Collect(folder, prefix + name + "\\", files);
+        else
+            files[prefix + name] = ReadFileBytes(path);
+    }
+}
+
+// A visible message box of any process: a copy of the program that the second start runs
+// (the installed copy, for the package's uninstall) may be the one that asks.
+HWND WaitForAnyBox() {
+    HWND found = NULL;
+    robot::WaitFor([&] {
+        EnumWindows(
+            [](HWND window, LPARAM result) {
+                if (!IsWindowVisible(window) || !robot::IsMessageBox(window))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found != NULL;
+    });
+    return found;
+}
+
+class OneRunAtATimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CleanUp();
+        for (int version : {1, 2}) {
+            std::string v = std::to_string(version);
+            apps.push_back(MakeFixtureApp(dir / ("v" + v), Settings(version),
+                                          {{"Mail.exe", "mail " + v}, {"Lib.dll", "lib " + v},
+                                           {"Help.txt", "help " + v}, {"Data.dat", "data " + v}}));
+        }
+        std::string events = "SetupTestPause" + std::to_string(GetCurrentProcessId());
+        paused = CreateEventA(NULL, TRUE, FALSE, (events + "Paused").c_str());
+        resume = CreateEventA(NULL, TRUE, FALSE, (events + "Resume").c_str());
+        SetEnvironmentVariableA("SETUP_PAUSE_EVENTS", events.c_str());
+    }
+    void TearDown() override {
+        SetEvent(resume);  // a held run goes on to its end, or is killed by its Process
+        SetEnvironmentVariableA("SETUP_PAUSE_EVENTS", NULL);
+        CloseHandle(paused);
+        CloseHandle(resume);
+        CleanUp();
+    }
+    void CleanUp() {
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView());
+        RemoveTree(ProgramUnderTestProgramFiles() + "Lock Pub");
+    }
+
+    State Now() {
+        State state;
+        Collect(target, "", state.files);
+        for (const char* name : {"DisplayName", "UninstallString", "Publisher", "InstallLocation"}) {
+            RegValue value = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, name, ProgramUnderTestView());
+            if (value.exists)
+                state.entry[name] = value.bytes;
+        }
+        return state;
+    }
+
+    // Runs version's package silently to its end; the exit code.
+    DWORD Install(int version, int killAfter = 0) {
+        SetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", killAfter ? std::to_string(killAfter).c_str() : NULL);
+        robot::Process process;
+        EXPECT_TRUE(process.Start(apps[version - 1].setupExe, "s", apps[version - 1].folder));
+        SetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", NULL);
+        DWORD code = 99;
+        EXPECT_TRUE(process.WaitForExit(&code, 60000));
+        return code;
+    }
+
+    // Starts version 2's silent upgrade and waits until it is held after its first replaced
+    // file; false when the run went through without stopping (a program without the seam).
+    bool StartHeldUpgrade(robot::Process& first) {
+        ResetEvent(paused);
+        ResetEvent(resume);
+        SetEnvironmentVariableA("SETUP_PAUSE_AFTER_STEP", std::to_string(kFirstReplacedStep).c_str());
+        EXPECT_TRUE(first.Start(apps[1].setupExe, "s", apps[1].folder));
+        SetEnvironmentVariableA("SETUP_PAUSE_AFTER_STEP", NULL);
+        EXPECT_TRUE(robot::WaitFor(
+            [&] { return WaitForSingleObject(paused, 0) == WAIT_OBJECT_0 || !first.Running(); }, 60000));
+        return WaitForSingleObject(paused, 0) == WAIT_OBJECT_0;
+    }
+
+    TempFolder dir{"onerun"};
+    std::vector<FixtureApp> apps;
+    std::string target = ProgramUnderTestProgramFiles() + "Lock Pub\\LockApp\\";
+    HANDLE paused = NULL;
+    HANDLE resume = NULL;
+};
+
+// How the second start comes: the package's program with arguments, or the stored uninstall
+// command as Windows' list of programs runs it. Every one but the silent install shows a box.
+struct SecondStart {
+    const char* what;
+    bool storedUninstall;
+    const char* arguments;
+    bool silent;
+};
+const SecondStart kSecondStarts[] = {
+    {"a second silent install", false, "s", true},
+    {"the interactive install", false, "", false},
+    {"the stored uninstall", true, "", false},
+    {"the package's uninstall", false, "u", false},
+};
+
+TEST_F(OneRunAtATimeTest, ASecondStartWhileAnUpgradeRunsChangesNothing) {
+    ASSERT_EQ(0u, Install(1));
+    const State version1 = Now();
+    ASSERT_EQ(0u, Install(2));
+    const State version2 = Now();
+    ASSERT_FALSE(version1 == version2);
+
+    for (const SecondStart& start : kSecondStarts) {
+        SCOPED_TRACE(start.what);
+        CleanUp();
+        ASSERT_EQ(0u, Install(1));
+        robot::Process first;
+        if (!StartHeldUpgrade(first))
+            GTEST_SKIP() << "the program under test has no pause point (a release build)";
+        const State held = Now();
+        ASSERT_FALSE(held == version1 || held == version2) << Describe(held);
+
+        robot::Process second;
+        if (start.storedUninstall) {
+            RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
+            ASSERT_TRUE(command.exists);
+            ASSERT_TRUE(second.StartCommandLine(command.bytes.c_str()));
+        } else {
+            ASSERT_TRUE(second.Start(apps[1].setupExe, start.arguments, apps[1].folder));
+        }
+        DWORD code = 99;
+        if (start.silent) {
+            bool sawWindow = true;
+            EXPECT_TRUE(second.WatchUntilExit(&sawWindow, &code, 60000));
+            EXPECT_FALSE(sawWindow) << second.FirstVisibleWindow();
+        } else {
+            HWND box = WaitForAnyBox();
+            if (box) {
+                robot::MessageBoxInfo info = robot::ReadMessageBox(box);
+                EXPECT_EQ("SETUP", info.caption);
+                EXPECT_EQ(AlreadyRunningText(), info.text);
+                // Another box (the uninstall's question) is answered with Cancel where it has one.
+                robot::Press(box, info.buttonIds.size() == 1 ? IDOK : IDCANCEL);
+                EXPECT_TRUE(second.WaitForExit(&code, 60000));
+            } else {
+                std::vector<HWND> windows = second.Windows();
+                ADD_FAILURE() << "no box; " << (windows.empty() ? "no window" : "shown: " + robot::WindowText(windows[0]));
+                second.Kill();
+            }
+        }
+        EXPECT_EQ(kAlreadyRunning, code);
+        EXPECT_TRUE(first.Running());
+        State after = Now();
+        EXPECT_TRUE(after == held) << Describe(after);
+
+        SetEvent(resume);
+        DWORD firstCode = 99;
+        EXPECT_TRUE(first.WaitForExit(&firstCode, 60000));
+        EXPECT_EQ(0u, firstCode);
+        after = Now();
+        EXPECT_TRUE(after == version2) << Describe(after);
+    }
+}
+
+// A run killed half-way leaves the lock abandoned: the test keeps the mutex in being meanwhile,
+// as a start that comes at that moment would. The next start takes the lock over, settles the
+// killed run and installs; at its end it gives the lock back.
+TEST_F(OneRunAtATimeTest, AKilledRunsLockIsTakenOverAndItsRunSettled) {
+    ASSERT_EQ(0u, Install(1));
+    const State version1 = Now();
+    ASSERT_EQ(0u, Install(2));
+    const State version2 = Now();
+    CleanUp();
+    ASSERT_EQ(0u, Install(1));
+
+    HANDLE lock = CreateMutexA(NULL, FALSE, kRunLockName);
+    ASSERT_NE(nullptr, lock);
+    DWORD killed = Install(2, kFirstReplacedStep);
+    if (killed != kKilled) {
+        CloseHandle(lock);
+        GTEST_SKIP() << "the program under test has no kill points (a release build)";
+    }
+    State after = Now();
+    EXPECT_FALSE(after == version1 || after == version2) << Describe(after);
+    EXPECT_EQ(0u, Install(2));
+    after = Now();
+    EXPECT_TRUE(after == version2) << Describe(after);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(lock, 0));
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+}
+
+}  // namespace
