@@ -1,7 +1,7 @@
 #include "RunJournal.h"
-#include <mbstring.h>
 #include <stdlib.h>
 #include <string.h>
+#include "../util/FileNameCompare.h"
 #include "../util/KillPoint.h"
 #include "../util/PendingReplacement.h"
 #include "../util/RenameSchedule.h"
@@ -24,13 +24,9 @@ CString RunJournalPath(const char* folder, const char* programName) {
     return CString(folder) + UpToLast(programName, '.') + "JNL";
 }
 
-int CompareNames(const char* a, const char* b) {
-    return _mbsicmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
-}
-
 static int CompareTargets(const void* a, const void* b) {
-    return CompareNames((*static_cast<RunJournal::Target* const*>(a))->name,
-                        (*static_cast<RunJournal::Target* const*>(b))->name);
+    return CompareFileNames((*static_cast<RunJournal::Target* const*>(a))->name,
+                            (*static_cast<RunJournal::Target* const*>(b))->name);
 }
 
 RunJournal::RunJournal(const char* folder, const char* programName)
@@ -44,7 +40,7 @@ RunJournal::~RunJournal() {
 
 CString RunJournal::Relative(const char* path) const {
     int length = m_folder.GetLength();
-    if (strlen(path) <= static_cast<size_t>(length) || CString(path).Left(length).CompareNoCase(m_folder) != 0)
+    if (strlen(path) <= static_cast<size_t>(length) || !StartsWithFileName(path, m_folder))
         return CString();
     return CString(path + length);
 }
@@ -88,7 +84,7 @@ void RunJournal::Index() {
     qsort(m_pIndex, m_nTargets, sizeof(Target*), CompareTargetsInOrder);
     m_nIndexed = 0;
     for (int i = 0; i < m_nTargets; ++i) {
-        if (m_nIndexed && CompareNames(m_pIndex[m_nIndexed - 1]->name, m_pIndex[i]->name) == 0)
+        if (m_nIndexed && SameFileName(m_pIndex[m_nIndexed - 1]->name, m_pIndex[i]->name))
             m_pIndex[i]->duplicate = true;
         else
             m_pIndex[m_nIndexed++] = m_pIndex[i];
@@ -119,10 +115,10 @@ public:
     // Lists sub (relative, ending with a backslash, or empty) once; false when it does not exist.
     bool List(const CString& sub) {
         for (POSITION pos = m_listed.GetHeadPosition(); pos;)
-            if (m_listed.GetNext(pos).CompareNoCase(sub) == 0)
+            if (SameFileName(m_listed.GetNext(pos), sub))
                 return true;
         for (POSITION pos = m_missing.GetHeadPosition(); pos;)
-            if (m_missing.GetNext(pos).CompareNoCase(sub) == 0)
+            if (SameFileName(m_missing.GetNext(pos), sub))
                 return false;
         WIN32_FIND_DATAA found;
         ScopedFindHandle find(::FindFirstFileA(m_root + sub + "*", &found));
@@ -168,7 +164,8 @@ private:
         DWORD attributes;
     };
     static int CompareEntries(const void* a, const void* b) {
-        return CompareNames((*static_cast<const Entry* const*>(a))->name, (*static_cast<const Entry* const*>(b))->name);
+        return CompareFileNames((*static_cast<const Entry* const*>(a))->name,
+                                (*static_cast<const Entry* const*>(b))->name);
     }
     CString m_root;
     CList<CString> m_listed;
@@ -196,7 +193,7 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
                 CString folder = m_folder + relative.Left(at);
                 bool known = false;
                 for (POSITION f = m_folders.GetHeadPosition(); f && !known;)
-                    known = m_folders.GetNext(f).CompareNoCase(folder) == 0;
+                    known = SameFileName(m_folders.GetNext(f), folder);
                 if (!known)
                     m_folders.AddTail(folder);
             }
@@ -235,7 +232,7 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
     for (int i = 0; i < schedule.Count(); ++i) {
         const ScheduledRename& rename = schedule.At(i);
         const char* to = ScheduledPlainPath(rename.target);
-        if (*to && PendingReplacementPath(to).CompareNoCase(ScheduledPlainPath(rename.source)) == 0)
+        if (*to && SameFileName(PendingReplacementPath(to), ScheduledPlainPath(rename.source)))
             if (Target* target = Find(Relative(to)))
                 ++target->waiting;
     }
