@@ -1,6 +1,7 @@
 #!/bin/sh
 # Benchmarks under Wine: install and uninstall against bare copy and delete loops, start-up
-# against a bare dialog, and the folder chooser's list fill. Prints figures, judges nothing.
+# against a bare dialog, the folder chooser's list fill, and the comparison of file names
+# against the C library's byte-wise one (names_bench). Prints figures, judges nothing.
 #   BENCH_PAIRS   pairs per figure (3)
 #   BENCH_SETS    file sets: small2000 small20000 large (the sets of no files and of one always run)
 #   BENCH_SETUP   the setup.exe to time (default: the release build for x86_64, built here)

@@ -1,13 +1,13 @@
 #include "CommandLine.h"
 #include <windows.h>
 #include <string.h>
+#include "../util/FileNameCompare.h"
 
 const char* ModeArgument(const char* commandLine, const char* argumentText, const char* exePath) {
     size_t pathLength = strlen(exePath);
     if (pathLength == 0 || strlen(commandLine) < pathLength)
         return argumentText;
-    if (::CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, commandLine, static_cast<int>(pathLength), exePath,
-                         static_cast<int>(pathLength)) != CSTR_EQUAL)
+    if (!StartsWithFileName(commandLine, exePath))
         return argumentText;
     const char* rest = commandLine + pathLength;
     if (*rest && static_cast<unsigned char>(*rest) > ' ')

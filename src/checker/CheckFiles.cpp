@@ -1,6 +1,7 @@
 #include "CheckFiles.h"
 #include <stdlib.h>
 #include "../util/FileEntries.h"
+#include "../util/FileNameCompare.h"
 #include "../app/Settings.h"
 #include "../util/FileSystem.h"
 #include "../util/RepeatedTargets.h"
@@ -10,7 +11,7 @@
 
 bool InstalledFiles::Contains(const char* relativePath) const {
     for (POSITION pos = m_paths.GetHeadPosition(); pos;)
-        if (m_paths.GetNext(pos).CompareNoCase(relativePath) == 0)
+        if (SameFileName(m_paths.GetNext(pos), relativePath))
             return true;
     return false;
 }
@@ -35,14 +36,14 @@ static bool CheckEntry(const SetupContext& context, const char* targetFolder, co
     installed.Add(landing);
     if (IsSettingsTypeFile(source)) {
         report.Line("keep  " + source + " -> " + targetFolder + landing + "  (only when absent: never replaces a copy)");
-        if (source.CompareNoCase(target) != 0)
+        if (!SameFileName(source, target))
             report.Problem(label + "a settings-type file (.ini, .kwd) is installed under its source name " + source +
                            ", not " + target + "; the uninstall removes " + source + " (named in the install record) "
                            "and also " + target + ", which the install does not place");
     } else {
         report.Line("copy  " + source + " -> " + targetFolder + landing + (isMain ? "  (main program)" : ""));
     }
-    if (isMain && landing.CompareNoCase(source) != 0)
+    if (isMain && !SameFileName(landing, source))
         report.Problem(label + "the shortcuts, the icon and the mail client name the main program as " + targetFolder +
                        source + ", but it is installed as " + targetFolder + landing);
     return true;

@@ -8,6 +8,7 @@
 #include "../app/Settings.h"
 #include "../util/Text.h"
 #include "CheckFiles.h"
+#include "CheckJournal.h"
 #include "CheckRecord.h"
 #include "CheckRegistry.h"
 #include "CheckValues.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     LoadSettings(app, context);
     printf("Settings file %s\n", static_cast<const char*>(settingsPath));
     CheckReport report(stdout);
+    CheckShippedJournal(context, report);
     if (context.AppTitle.IsEmpty()) {
         report.Problem("AppTitle is empty or missing: the setup program does nothing at all");
         return report.PrintVerdict();

@@ -1,8 +1,8 @@
 #include "RunJournal.h"
 #include "RunJournalFormat.h"
-#include <mbstring.h>
 #include <stdlib.h>
 #include <string.h>
+#include "../util/FileNameCompare.h"
 #include "../util/KillPoint.h"
 #include "../util/PendingReplacement.h"
 #include "../util/RenameSchedule.h"
@@ -12,13 +12,9 @@
 
 CString RunJournalPath(const char* folder) { return CString(folder) + kJournalName; }
 
-int CompareNames(const char* a, const char* b) {
-    return _mbsicmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
-}
-
 static int CompareTargets(const void* a, const void* b) {
-    return CompareNames((*static_cast<RunJournal::Target* const*>(a))->name,
-                        (*static_cast<RunJournal::Target* const*>(b))->name);
+    return CompareFileNames((*static_cast<RunJournal::Target* const*>(a))->name,
+                            (*static_cast<RunJournal::Target* const*>(b))->name);
 }
 
 RunJournal::RunJournal(const char* folder, const char* entryKey)
@@ -33,7 +29,7 @@ RunJournal::~RunJournal() {
 
 CString RunJournal::Relative(const char* path) const {
     int length = m_folder.GetLength();
-    if (strlen(path) <= static_cast<size_t>(length) || CString(path).Left(length).CompareNoCase(m_folder) != 0)
+    if (strlen(path) <= static_cast<size_t>(length) || !StartsWithFileName(path, m_folder))
         return CString();
     return CString(path + length);
 }
@@ -77,7 +73,7 @@ void RunJournal::Index() {
     qsort(m_pIndex, m_nTargets, sizeof(Target*), CompareTargetsInOrder);
     m_nIndexed = 0;
     for (int i = 0; i < m_nTargets; ++i) {
-        if (m_nIndexed && CompareNames(m_pIndex[m_nIndexed - 1]->name, m_pIndex[i]->name) == 0)
+        if (m_nIndexed && SameFileName(m_pIndex[m_nIndexed - 1]->name, m_pIndex[i]->name))
             m_pIndex[i]->duplicate = true;
         else
             m_pIndex[m_nIndexed++] = m_pIndex[i];
@@ -108,10 +104,10 @@ public:
     // Lists sub (relative, ending with a backslash, or empty) once; false when it does not exist.
     bool List(const CString& sub) {
         for (POSITION pos = m_listed.GetHeadPosition(); pos;)
-            if (m_listed.GetNext(pos).CompareNoCase(sub) == 0)
+            if (SameFileName(m_listed.GetNext(pos), sub))
                 return true;
         for (POSITION pos = m_missing.GetHeadPosition(); pos;)
-            if (m_missing.GetNext(pos).CompareNoCase(sub) == 0)
+            if (SameFileName(m_missing.GetNext(pos), sub))
                 return false;
         WIN32_FIND_DATAA found;
         ScopedFindHandle find(::FindFirstFileA(m_root + sub + "*", &found));
@@ -157,7 +153,8 @@ private:
         DWORD attributes;
     };
     static int CompareEntries(const void* a, const void* b) {
-        return CompareNames((*static_cast<const Entry* const*>(a))->name, (*static_cast<const Entry* const*>(b))->name);
+        return CompareFileNames((*static_cast<const Entry* const*>(a))->name,
+                                (*static_cast<const Entry* const*>(b))->name);
     }
     CString m_root;
     CList<CString> m_listed;
@@ -178,7 +175,7 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
         const CString& folder = createdFolders.GetNext(pos);
         int length = folder.GetLength();
         if (length < m_folder.GetLength() && m_folder[length] == '\\' &&
-            m_folder.Left(length).CompareNoCase(folder) == 0)
+            SameFileName(m_folder.Left(length), folder))
             ++m_madeLevels;
         else
             m_folders.AddTail(folder);
@@ -194,7 +191,7 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
                 CString folder = m_folder + relative.Left(at);
                 bool known = false;
                 for (POSITION f = m_folders.GetHeadPosition(); f && !known;)
-                    known = m_folders.GetNext(f).CompareNoCase(folder) == 0;
+                    known = SameFileName(m_folders.GetNext(f), folder);
                 if (!known)
                     m_folders.AddTail(folder);
             }
@@ -234,7 +231,7 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
     for (int i = 0; i < schedule.Count(); ++i) {
         const ScheduledRename& rename = schedule.At(i);
         const char* to = ScheduledPlainPath(rename.target);
-        if (*to && PendingReplacementPath(to).CompareNoCase(ScheduledPlainPath(rename.source)) == 0)
+        if (*to && SameFileName(PendingReplacementPath(to), ScheduledPlainPath(rename.source)))
             if (Target* target = Find(Relative(to)))
                 ++target->waiting;
     }

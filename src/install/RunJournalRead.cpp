@@ -4,6 +4,7 @@
 // written for this folder.
 #include <stdlib.h>
 #include <string.h>
+#include "../util/FileNameCompare.h"
 #include "../util/SafePath.h"
 #include "../util/Scoped.h"
 #include "../util/Text.h"
@@ -65,7 +66,7 @@ bool RunJournal::ReadPlanLine(char* line) {
     if (StartsWith(line, kFolderKey)) {
         const char* folder = line + strlen(kFolderKey);
         // A folder the run made lies below its folder, never the folder itself or one above.
-        if (!StartsWithNoCase(folder, m_folder) || !IsOrdinaryRelativePath(folder + m_folder.GetLength()))
+        if (!StartsWithFileName(folder, m_folder) || !IsOrdinaryRelativePath(folder + m_folder.GetLength()))
             return false;
         m_folders.AddTail(folder);
         return true;

@@ -1,6 +1,7 @@
 // The run journal's ways out: a backup taken, a run taken back, a complete run finished, and
 // the recovery of a run that a start of the program finds interrupted.
 #include <string.h>
+#include "../util/FileNameCompare.h"
 #include "../util/KillPoint.h"
 #include "../util/OwnedFolder.h"
 #include "../util/PendingReplacement.h"
@@ -11,8 +12,7 @@
 
 static bool IsWaitingReplacement(const CString& name) {
     CString suffix = PendingReplacementPath("");
-    return name.GetLength() > suffix.GetLength() &&
-           name.Mid(name.GetLength() - suffix.GetLength()).CompareNoCase(suffix) == 0;
+    return name.GetLength() > suffix.GetLength() && EndsWithFileName(name, suffix);
 }
 
 static bool IsNotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
@@ -85,7 +85,7 @@ void RunJournal::SettleWaitingRenames(bool complete) {
     for (int i = 0; i < schedule.Count(); ++i) {
         const ScheduledRename& rename = schedule.At(i);
         const char* to = ScheduledPlainPath(rename.target);
-        if (!*to || PendingReplacementPath(to).CompareNoCase(ScheduledPlainPath(rename.source)) != 0)
+        if (!*to || !SameFileName(PendingReplacementPath(to), ScheduledPlainPath(rename.source)))
             continue;
         Target* target = Find(Relative(to));
         if (!target)
@@ -97,7 +97,7 @@ void RunJournal::SettleWaitingRenames(bool complete) {
         } else {
             bool cancelled = false;
             for (POSITION pos = m_cancel.GetHeadPosition(); pos && !cancelled;)
-                cancelled = m_cancel.GetNext(pos).CompareNoCase(target->name) == 0;
+                cancelled = SameFileName(m_cancel.GetNext(pos), target->name);
             keep = !cancelled;
         }
         ++count;

@@ -1,6 +1,7 @@
 #include "SavedUninstallEntry.h"
 #include <stdlib.h>
 #include <string.h>
+#include "../util/FileNameCompare.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
 #include "../util/SafePath.h"
@@ -233,7 +234,7 @@ bool SavedUninstallEntry::IsOwnEntry(const char* entryKey, const char* folder) c
             // The command of an install in this folder, quoted or in the unquoted form of
             // earlier versions.
             CString program = UninstallCommandProgram(text);
-            if (UpToLast(program, '\\').CompareNoCase(folder) != 0 || !IsSingleName(PathFileName(program)) ||
+            if (!SameFileName(UpToLast(program, '\\'), folder) || !IsSingleName(PathFileName(program)) ||
                 (text != UninstallCommandText(program) && text != program + " u"))
                 return false;
         }

@@ -1,5 +1,6 @@
 #include "ChgDir.h"
 #include "../res/resource.h"
+#include "../util/FileNameCompare.h"
 #include "CurrentDir.h"
 #include "DirListModel.h"
 
@@ -82,7 +83,7 @@ void CChgDir::OnOK() {
     if (::GetFocus() == m_dirList.m_hWnd) {
         CString before = GetCurrentDir();
         OnDirListDblClk();
-        if (before.CompareNoCase(GetCurrentDir()) != 0)
+        if (!SameFileName(before, GetCurrentDir()))
             return;
     }
     CDialog::OnOK();

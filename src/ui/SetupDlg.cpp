@@ -7,6 +7,7 @@
 #include "../install/Install.h"
 #include "../install/OtherProgram.h"
 #include "../res/resource.h"
+#include "../util/FileNameCompare.h"
 #include "../util/FileSystem.h"
 #include "../util/ShellFolder.h"
 #include "../util/Text.h"
@@ -185,7 +186,7 @@ void CSetupDlg::OnBrowse() {
     if (chooser.DoModal() == IDOK) {
         // Closing on the folder where it opened keeps the folder text.
         const CString& chosen = chooser.m_strDir;
-        if (chosen.CompareNoCase(before) != 0 && chosen.CompareNoCase(before + "\\") != 0)
+        if (!SameFileName(chosen, before) && !SameFileName(chosen, before + "\\"))
             m_strInstallDir = chosen;
     }
     m_strInstallDir = EnsureTrailingBackslash(m_strInstallDir);

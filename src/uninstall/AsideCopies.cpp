@@ -1,13 +1,14 @@
 #include "AsideCopies.h"
 #include <windows.h>
+#include "../util/FileNameCompare.h"
 #include "../util/RenameSchedule.h"
 #include "../util/Text.h"
 
 // A name GetTempFileNameA gives with the prefix "~DS", in folder.
 static bool IsAsideCopyIn(const char* path, const char* folder) {
     CString name = PathFileName(path);
-    return UpToLast(path, '\\').CompareNoCase(folder) == 0 && name.GetLength() > 7 &&
-           name.Left(3).CompareNoCase("~DS") == 0 && HasExtension(name, ".tmp");
+    return SameFileName(UpToLast(path, '\\'), folder) && name.GetLength() > 7 && StartsWithFileName(name, "~DS") &&
+           HasExtension(name, ".tmp");
 }
 
 void ReclaimMovedAsideCopies(const char* folder) {

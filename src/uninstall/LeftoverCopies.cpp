@@ -1,6 +1,7 @@
 #include "LeftoverCopies.h"
 #include <string.h>
 #include "../util/FileEntries.h"
+#include "../util/FileNameCompare.h"
 #include "../util/PathSet.h"
 #include "../util/SafePath.h"
 #include "../util/Scoped.h"
@@ -32,7 +33,7 @@ void RemoveLeftoverCopies(const SetupContext& context, const CList<CString>& rec
         CString sub = UpToLast(target, '\\');
         bool seen = false;
         for (POSITION at = folders.GetHeadPosition(); at && !seen;)
-            seen = folders.GetNext(at).CompareNoCase(sub) == 0;
+            seen = SameFileName(folders.GetNext(at), sub);
         if (!seen)
             folders.AddTail(sub);
     }
@@ -55,8 +56,7 @@ void RemoveLeftoverCopies(const SetupContext& context, const CList<CString>& rec
             for (POSITION at = found.GetHeadPosition(); at;) {
                 const CString& name = found.GetNext(at);
                 // The pattern also matches longer extensions (".~older"): only the exact suffix.
-                if (name.GetLength() <= static_cast<int>(suffixLength) ||
-                    CString(name.Mid(name.GetLength() - static_cast<int>(suffixLength))).CompareNoCase(suffix) != 0)
+                if (name.GetLength() <= static_cast<int>(suffixLength) || !EndsWithFileName(name, suffix))
                     continue;
                 CString stem = sub + name.Left(name.GetLength() - static_cast<int>(suffixLength));
                 if (known.Contains(stem))

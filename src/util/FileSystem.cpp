@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 #include <string.h>
 #include "../framework/AfxString.h"
+#include "FileNameCompare.h"
 #include "SafePath.h"
 #include "Scoped.h"
 #include "SystemPath.h"
@@ -124,7 +125,7 @@ bool IsSameFile(const char* first, const char* second) {
 }
 
 bool IsSameFolder(const char* first, const char* second) {
-    if (EnsureTrailingBackslash(first).CompareNoCase(EnsureTrailingBackslash(second)) == 0)
+    if (SameFileName(EnsureTrailingBackslash(first), EnsureTrailingBackslash(second)))
         return true;
     BY_HANDLE_FILE_INFORMATION a, b;
     return FileIdentity(first, a) && FileIdentity(second, b) && (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&

@@ -1,5 +1,6 @@
 #include "OwnedFolder.h"
 #include <string.h>
+#include "FileNameCompare.h"
 #include "Scoped.h"
 #include "Text.h"
 
@@ -36,7 +37,7 @@ bool LinkOnTheWay(const char* folder, const char* path) {
 }
 
 bool OwnedFolder::LeadsOutside(const char* path) const {
-    if (!StartsWithNoCase(path, m_path))
+    if (!StartsWithFileName(path, m_path))
         return true;
     CString folder = UpToLast(path, '\\');
     if (folder.GetLength() == m_path.GetLength())
@@ -72,7 +73,7 @@ int OwnedFolder::Place(const char* folder, bool& found) const {
     int low = 0, high = m_nVerdicts;
     while (low < high) {
         int middle = (low + high) / 2;
-        int order = strcmp(m_pVerdicts[middle].folder, folder);
+        int order = CompareFileNames(m_pVerdicts[middle].folder, folder);
         if (order == 0) {
             found = true;
             return middle;

@@ -1,13 +1,9 @@
 #include "PathSet.h"
-#include <mbstring.h>
 #include <stdlib.h>
-
-static int ComparePaths(const char* a, const char* b) {
-    return _mbsicmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
-}
+#include "FileNameCompare.h"
 
 static int CompareEntries(const void* a, const void* b) {
-    return ComparePaths(*static_cast<const char* const*>(a), *static_cast<const char* const*>(b));
+    return CompareFileNames(*static_cast<const char* const*>(a), *static_cast<const char* const*>(b));
 }
 
 PathSet::PathSet(const CList<CString>& paths) : m_pPaths(nullptr), m_nCount(0) {

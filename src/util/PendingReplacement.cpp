@@ -1,5 +1,6 @@
 #include "PendingReplacement.h"
 #include <string.h>
+#include "FileNameCompare.h"
 #include "OwnedFolder.h"
 #include "RenameSchedule.h"
 #include "SafePath.h"
@@ -34,7 +35,7 @@ DWORD ScheduleReplacement(const char* source, const char* target) {
 
 CString PendingReplacements::Placed(const char* target) const {
     for (POSITION pos = m_targets.GetHeadPosition(); pos;)
-        if (m_targets.GetNext(pos).CompareNoCase(target) == 0)
+        if (SameFileName(m_targets.GetNext(pos), target))
             return PendingReplacementPath(target);
     return target;
 }
@@ -44,7 +45,7 @@ void ReadWaitingTargets(CList<CString>& targets) {
     for (int i = 0; i < schedule.Count(); ++i) {
         const ScheduledRename& rename = schedule.At(i);
         const char* target = ScheduledPlainPath(rename.target);
-        if (*target && PendingReplacementPath(target).CompareNoCase(ScheduledPlainPath(rename.source)) == 0)
+        if (*target && SameFileName(PendingReplacementPath(target), ScheduledPlainPath(rename.source)))
             targets.AddTail(target);
     }
 }
@@ -60,8 +61,8 @@ void CancelReplacementsIn(const char* folder) {
         const char* target = ScheduledPlainPath(rename.target);
         // Only this program's own waiting files: exactly <target>.~new, the target in folder,
         // and no link on the way leading out of it.
-        if (*target && StartsWithNoCase(target, folder) &&
-            PendingReplacementPath(target).CompareNoCase(waiting) == 0 && FitsMaxPath(waiting) &&
+        if (*target && StartsWithFileName(target, folder) &&
+            SameFileName(PendingReplacementPath(target), waiting) && FitsMaxPath(waiting) &&
             !owned.LeadsOutside(waiting))
             ::DeleteFileA(waiting);
     }

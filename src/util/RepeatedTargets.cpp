@@ -1,7 +1,7 @@
 #include "RepeatedTargets.h"
-#include <mbstring.h>
 #include <stdlib.h>
 #include "FileEntries.h"
+#include "FileNameCompare.h"
 #include "Text.h"
 
 CString NormalizedRelativePath(const char* path) {
@@ -30,15 +30,11 @@ struct NamedEntry {
     int index;
 };
 
-int CompareNames(const char* a, const char* b) {
-    return _mbsicmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
-}
-
 // By name, then by place in the list, so that the first of equal names comes first.
 int CompareEntries(const void* a, const void* b) {
     const NamedEntry& left = *static_cast<const NamedEntry*>(a);
     const NamedEntry& right = *static_cast<const NamedEntry*>(b);
-    int order = CompareNames(left.name, right.name);
+    int order = CompareFileNames(left.name, right.name);
     return order != 0 ? order : left.index - right.index;
 }
 
@@ -66,9 +62,9 @@ RepeatedTargets::RepeatedTargets(const CList<CString>& fileList, const char* pro
     qsort(sorted, count, sizeof(NamedEntry), CompareEntries);
     for (int at = 0; at < count;) {
         int end = at + 1;
-        while (end < count && CompareNames(sorted[at].name, sorted[end].name) == 0)
+        while (end < count && SameFileName(sorted[at].name, sorted[end].name))
             ++end;
-        bool own = CompareNames(sorted[at].name, ownProgram) == 0 || CompareNames(sorted[at].name, ownSettings) == 0;
+        bool own = SameFileName(sorted[at].name, ownProgram) || SameFileName(sorted[at].name, ownSettings);
         for (int member = at; member < end; ++member) {
             m_pFirst[sorted[member].index] = own ? kOwnFile : sorted[at].index;
             m_pShared[sorted[member].index] = end - at > 1;

@@ -1,6 +1,6 @@
 #include "Text.h"
-#include <mbstring.h>
 #include <string.h>
+#include "FileNameCompare.h"
 
 int FindFirstChar(const char* text, char ch) {
     for (const char* p = text; *p; p = NextChar(p))
@@ -47,11 +47,7 @@ CString EnsureTrailingBackslash(const char* folder) {
     return result;
 }
 
-bool HasExtension(const char* text, const char* ext) {
-    size_t length = strlen(text);
-    const char* tail = length > 4 ? text + length - 4 : text;
-    return _mbsicmp(reinterpret_cast<const unsigned char*>(tail), reinterpret_cast<const unsigned char*>(ext)) == 0;
-}
+bool HasExtension(const char* text, const char* ext) { return EndsWithFileName(text, ext); }
 
 const char* PathFileName(const char* text, const char* separator) {
     const char* result = text;
@@ -107,13 +103,4 @@ void SplitAtCommas(const char* text, CList<CString>& items) {
             p = NextChar(p);
         items.AddTail(CString(start, static_cast<int>(p - start)));
     }
-}
-
-bool StartsWithNoCase(const char* text, const char* prefix) {
-    int length = static_cast<int>(strlen(prefix));
-    // Paths built from the folder's own text settle it without the system's comparison.
-    if (strncmp(text, prefix, length) == 0)
-        return true;
-    return static_cast<int>(strlen(text)) >= length &&
-           ::CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, text, length, prefix, length) == CSTR_EQUAL;
 }

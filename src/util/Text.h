@@ -24,12 +24,10 @@ void SplitFileEntry(const char* entry, CString& source, CString& target);
 const char* EntryTarget(const char* entry);
 // The folder with one backslash appended unless it already ends with one.
 CString EnsureTrailingBackslash(const char* folder);
-// True when the last four bytes equal ext (".ini") without regard to case.
+// True when text ends with ext (".ini"), letter case aside as the file system folds it.
 bool HasExtension(const char* text, const char* ext);
 // The tail after the last separator that is followed by something.
 const char* PathFileName(const char* text, const char* separator = nullptr);
 // The items of a comma-separated list: runs of commas are one separator, blanks stay.
 void SplitAtCommas(const char* text, CList<CString>& items);
 int FindNoCase(const char* text, const char* pattern);
-// True when text begins with prefix, letter case aside as the system compares names.
-bool StartsWithNoCase(const char* text, const char* prefix);

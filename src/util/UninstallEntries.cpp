@@ -1,4 +1,5 @@
 #include "UninstallEntries.h"
+#include "FileNameCompare.h"
 #include "FileSystem.h"
 #include "Registry.h"
 #include "RegistryPaths.h"
@@ -9,10 +10,10 @@ static bool NamesProgram(const char* command, const char* programPath) {
     CString named = UninstallCommandProgram(command);
     if (named.IsEmpty())
         return false;
-    if (named.CompareNoCase(programPath) == 0)
+    if (SameFileName(named, programPath))
         return true;
     // Another spelling of the folder: the file names tell first, without opening anything.
-    return CString(PathFileName(named)).CompareNoCase(PathFileName(programPath)) == 0 && IsSameFile(named, programPath);
+    return SameFileName(PathFileName(named), PathFileName(programPath)) && IsSameFile(named, programPath);
 }
 
 void FindUninstallEntriesNaming(const char* programPath, CList<CString>& names) {

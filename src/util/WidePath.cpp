@@ -1,5 +1,6 @@
 #include "WidePath.h"
 #include <string.h>
+#include "FileNameCompare.h"
 
 // The longest path the wide calls take, "\\?\" prefix included.
 static const int kLongestPath = 32767;
@@ -84,7 +85,7 @@ void WidePath::Truncate(int length) {
 }
 
 static bool EqualNoCase(const wchar_t* a, const wchar_t* b, int length) {
-    return ::CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a, length, b, length) == CSTR_EQUAL;
+    return CompareWideFileNames(a, length, b, length) == 0;
 }
 
 bool WidePath::SameAs(const WidePath& other) const {

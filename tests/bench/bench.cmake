@@ -14,3 +14,9 @@ target_link_options(minimal_dialog PRIVATE -static -s)
 add_executable(bare_loops bench/BareLoops.cpp)
 target_link_options(bare_loops PRIVATE -static)
 target_compile_options(bare_loops PRIVATE -Wall -Wextra -Werror -O2)
+
+# The name comparison against the C library's byte-wise one, on 20,000 names.
+add_executable(names_bench bench/NamesBench.cpp)
+target_link_libraries(names_bench PRIVATE setupcore)
+target_link_options(names_bench PRIVATE -static)
+target_compile_options(names_bench PRIVATE -Wall -Wextra -Werror -O2)

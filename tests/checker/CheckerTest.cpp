@@ -83,6 +83,9 @@ TEST(SettingsChecker, EachMistakeAndItsVerdict) {
           "do not tell files apart); only the first is copied",
           "File3=SETUP.EXE: names the setup program or its settings file, which the install copies itself (they are "
           "the uninstaller); this entry is passed over"}},
+        {"shipped-journal", 1,
+         {"App-1.0-setup.jnl: a run journal in the package folder",
+          "SETUP.JNL: a run journal in the package folder"}},
         {"no-uninstall-entry", 0, {}},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // The silent install of the real program: no window, a complete install, a meaningful exit code.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include "install/InstallFixture.h"
 #include "uninstall/PendingRenames.h"
@@ -7,6 +8,19 @@
 using namespace install_fixture;
 
 namespace {
+
+// The ANSI form of a UTF-8 text; false when the code page cannot spell it whole.
+bool Spell(const char* utf8, std::string& ansi) {
+    wchar_t wide[MAX_PATH];
+    char buffer[2 * MAX_PATH];
+    BOOL usedDefault = FALSE;
+    if (!MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, MAX_PATH) ||
+        !WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, buffer, sizeof(buffer), NULL, &usedDefault) ||
+        usedDefault)
+        return false;
+    ansi = buffer;
+    return true;
+}
 
 class SilentInstallTest : public ::testing::Test {
 protected:
@@ -146,6 +160,54 @@ TEST_F(SilentInstallTest, FileNamedTwiceIsPlacedOnce) {
         RemoveTree(target);
     }
     RemoveTree(app.folder + "A.txt");
+}
+
+// Version 2 names version 1's file with other capitals, as Windows folds them (not only A to Z),
+// and one of its files fails: the run takes itself back, and version 1's file is there, byte for
+// byte. Each pass takes the pairs its code page spells.
+TEST_F(SilentInstallTest, FileNamedWithOtherCapitalsSurvivesAFailedUpgrade) {
+    struct Pair { const char* before; const char* after; } pairs[] = {
+        {"übersicht.txt", "Übersicht.txt"},
+        {"σελιδα.txt", "ΣΕΛΙΔΑ.txt"},
+        {"ａｂｃ.txt", "ＡＢＣ.txt"},
+    };
+    std::string target = ProposedFolder(kApp);
+    int spelled = 0;
+    for (const Pair& pair : pairs) {
+        std::string before, after;
+        if (!Spell(pair.before, before) || !Spell(pair.after, after))
+            continue;  // the code page lacks these letters
+        ++spelled;
+        CleanUp(kApp);
+        WriteFileBytes(app.settings, Settings(kApp) + "File4=" + before + "\n");
+        WriteFileBytes(app.folder + before, "version 1");
+        ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+        DWORD code = 99;
+        ASSERT_TRUE(process.WaitForExit(&code, 60000));
+        ASSERT_EQ(0u, code) << before;
+
+        RemoveTree(app.folder + before);
+        WriteFileBytes(app.folder + after, "version 2");
+        WriteFileBytes(app.folder + "Blocked.dat", "blocked");
+        WriteFileBytes(app.settings, Settings(kApp) + "File4=" + after + "\nFile5=Blocked.dat\n");
+        MakeDirs(target + "Blocked.dat");  // a folder where version 2 puts its last file: it fails
+        ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+        code = 99;
+        ASSERT_TRUE(process.WaitForExit(&code, 60000));
+        RemoveTree(target + "Blocked.dat");
+        EXPECT_EQ(3u, code) << before;
+        // One file of the name: the backup is renamed back under the name the run gave it, as an
+        // ASCII name's capitals follow the later list too.
+        std::vector<std::string> names = ListFolder(target);
+        EXPECT_EQ(1, std::count(names.begin(), names.end(), before) + std::count(names.begin(), names.end(), after))
+            << before << " is gone";
+        EXPECT_EQ("version 1", ReadFileBytes(target + before)) << before;
+        for (const std::string& name : names)
+            EXPECT_EQ(std::string::npos, name.find(".~")) << name;
+        RemoveTree(app.folder + after);
+        RemoveTree(app.folder + "Blocked.dat");
+    }
+    EXPECT_GE(spelled, 1) << "code page " << GetACP();
 }
 
 }  // namespace

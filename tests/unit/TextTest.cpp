@@ -116,18 +116,6 @@ TEST(Text, FindNoCase) {
         EXPECT_EQ(c.expected, FindNoCase(c.text, c.pattern)) << c.text << " / " << c.pattern;
 }
 
-TEST(Text, StartsWithNoCase) {
-    struct Case { const char* text; const char* prefix; bool expected; } cases[] = {
-        {"C:\\Pub\\App\\Mail.exe", "C:\\Pub\\App\\", true},
-        {"c:\\PUB\\app\\Mail.exe", "C:\\Pub\\App\\", true},
-        {"C:\\Pub\\Apps\\Mail.exe", "C:\\Pub\\App\\", false},
-        {"C:\\Pub", "C:\\Pub\\App\\", false},
-        {"anything", "", true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.expected, StartsWithNoCase(c.text, c.prefix)) << c.text << " / " << c.prefix;
-}
-
 TEST(Text, DoubleByteTrailBytesAreNotSeparators) {
     if (!IsJapaneseCodePage())
         GTEST_SKIP() << "needs code page 932";

@@ -1,4 +1,5 @@
-setup_test(unit_text unit/TextTest.cpp unit/SafePathTest.cpp unit/FileVersionTest.cpp unit/ListTextTest.cpp unit/RepeatedTargetsTest.cpp JAPANESE)
+setup_test(unit_text unit/TextTest.cpp unit/SafePathTest.cpp unit/FileVersionTest.cpp unit/ListTextTest.cpp unit/RepeatedTargetsTest.cpp
+           unit/FileNameCompareTest.cpp JAPANESE)
 setup_test(unit_files unit/FileSystemTest.cpp unit/FolderTreeTest.cpp unit/OwnedFolderTest.cpp unit/SystemPathTest.cpp
            unit/TypedFolderTest.cpp unit/OtherProgramTest.cpp unit/RegistryTest.cpp unit/SnapshotTest.cpp JAPANESE)
 setup_test(unit_settings unit/SettingsTest.cpp unit/CommandLineTest.cpp)
