@@ -1,5 +1,6 @@
 #include "OwnedFolder.h"
 #include <string.h>
+#include "HandleDeletion.h"
 #include "Scoped.h"
 #include "Text.h"
 
@@ -66,6 +67,23 @@ bool OwnedFolder::LeadsOutside(const char* path) const {
     m_pVerdicts[at] = Verdict{folder, outside};
     ++m_nVerdicts;
     return outside;
+}
+
+OwnedFolder::Removal OwnedFolder::RemoveFile(const char* path) const {
+    if (m_final.Length() == 0 || !CanDeleteThroughHandle())
+        return kUnchecked;
+    ScopedHandle file(OpenForDeletion(path));
+    if (!file.IsValid()) {
+        DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kRemoved : kRefused;
+    }
+    // Where the handle's own location cannot be told, its folder's verdict stands in.
+    WidePath final;
+    bool inside = FinalPathOf(file, final) ? final.IsAtOrBelow(m_final) && final.Length() > m_final.Length()
+                                           : !LeadsOutside(path);
+    if (!inside)
+        return kOutside;
+    return DeleteThroughHandle(file) ? kRemoved : kRefused;
 }
 
 int OwnedFolder::Place(const char* folder, bool& found) const {
