@@ -19,6 +19,10 @@ enum SetupExitCode {
     // could not all be restored (a file still in use): nothing else was changed; the journal
     // stays, and the next run finishes restoring it.
     kExitRecoveryFailed = 7,
+    // An uninstall whose settings file and install record were both missing: it removed the
+    // uninstall entries naming it and itself, and left the files of its folder, which it could
+    // not know (a box names the folder). Nothing finishes it; the folder is removed by hand.
+    kExitUninstallPartial = 9,
     // Everything is placed, but files that were in use take their new version at the next start
     // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
     kExitRestartNeeded = 3010,
