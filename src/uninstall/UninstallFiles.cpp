@@ -44,21 +44,20 @@ static void LeaveAlone(const char* path) {
 // not the program's. It is deleted through the handle whose location was checked; where the
 // system cannot do that (Windows XP), its folder is checked and it goes by its path.
 static void RemoveOwnedFile(const OwnedFolder& folder, const char* path) {
-    switch (folder.RemoveFile(path)) {
+    DWORD error = ERROR_SUCCESS;
+    switch (folder.RemoveFile(path, error)) {
     case OwnedFolder::kRemoved:
         return;
     case OwnedFolder::kOutside:
         LeaveAlone(path);
         return;
-    case OwnedFolder::kRefused: {
+    case OwnedFolder::kRefused:
         // In use, or refused: what happens to it at the restart goes by its path.
-        DWORD error = ::GetLastError();
         if (folder.LeadsOutside(path))
             LeaveAlone(path);
         else
             RemoveRefusedFile(path, error);
         return;
-    }
     case OwnedFolder::kUnchecked:
         break;
     }

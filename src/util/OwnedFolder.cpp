@@ -69,12 +69,13 @@ bool OwnedFolder::LeadsOutside(const char* path) const {
     return outside;
 }
 
-OwnedFolder::Removal OwnedFolder::RemoveFile(const char* path) const {
+OwnedFolder::Removal OwnedFolder::RemoveFile(const char* path, DWORD& error) const {
+    error = ERROR_SUCCESS;
     if (m_final.Length() == 0 || !CanDeleteThroughHandle())
         return kUnchecked;
     ScopedHandle file(OpenForDeletion(path));
     if (!file.IsValid()) {
-        DWORD error = ::GetLastError();
+        error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kRemoved : kRefused;
     }
     // Where the handle's own location cannot be told, its folder's verdict stands in.
@@ -83,7 +84,10 @@ OwnedFolder::Removal OwnedFolder::RemoveFile(const char* path) const {
                                            : !LeadsOutside(path);
     if (!inside)
         return kOutside;
-    return DeleteThroughHandle(file) ? kRemoved : kRefused;
+    if (DeleteThroughHandle(file))
+        return kRemoved;
+    error = ::GetLastError();
+    return kRefused;
 }
 
 int OwnedFolder::Place(const char* folder, bool& found) const {

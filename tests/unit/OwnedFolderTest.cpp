@@ -99,13 +99,18 @@ TEST(OwnedFolder, RemovesOnlyThroughTheCheckedHandle) {
         {real + "Held.dat", OwnedFolder::kRefused, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.removal, owned.RemoveFile(c.path.c_str())) << c.path;
+        DWORD error = 0;
+        EXPECT_EQ(c.removal, owned.RemoveFile(c.path.c_str(), error)) << c.path;
+        if (c.removal == OwnedFolder::kRefused) {
+            EXPECT_NE(static_cast<DWORD>(ERROR_SUCCESS), error) << c.path;  // why, for the caller
+        }
         EXPECT_EQ(c.gone, !PathExists(c.path)) << c.path;
     }
     // Through a link above the install folder, as a moved Program Files is.
     WriteFileBytes(real + "Again.exe", "the program's");
     OwnedFolder throughMoved(moved.c_str());
-    EXPECT_EQ(OwnedFolder::kRemoved, throughMoved.RemoveFile((moved + "Again.exe").c_str()));
+    DWORD error = 0;
+    EXPECT_EQ(OwnedFolder::kRemoved, throughMoved.RemoveFile((moved + "Again.exe").c_str(), error));
     EXPECT_FALSE(PathExists(real + "Again.exe"));
     EXPECT_EQ((std::vector<std::string>{"Data.dat", "File.dat"}), FilesBelow(elsewhere.Path()));
     EXPECT_EQ("not the program's", ReadFileBytes(elsewhere / "Data.dat"));
