@@ -23,6 +23,10 @@ enum SetupExitCode {
     // not one this program wrote (planted, damaged, a link): nothing it names was touched and
     // nothing was changed. A retry fails again until the file is looked at and deleted.
     kExitJournalNotOurs = 8,
+    // An uninstall whose settings file and install record were both missing: it removed the
+    // uninstall entries naming it and itself, and left the files of its folder, which it could
+    // not know (a box names the folder). Nothing finishes it; the folder is removed by hand.
+    kExitUninstallPartial = 9,
     // Everything is placed, but files that were in use take their new version at the next start
     // of Windows: the code Windows Installer, winget and Intune read as "a restart completes it".
     kExitRestartNeeded = 3010,

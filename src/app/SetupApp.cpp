@@ -7,10 +7,12 @@
 #include "../ui/InstallScreen.h"
 #include "../ui/SetupDlg.h"
 #include "../uninstall/AsideCopies.h"
+#include "../uninstall/FolderLeft.h"
 #include "../uninstall/SelfRemoval.h"
 #include "../uninstall/Uninstall.h"
 #include "../uninstall/UninstallMessage.h"
 #include "../util/FileSystem.h"
+#include "../util/KillPoint.h"
 #include "../util/SystemPath.h"
 #include "../util/Text.h"
 #include "CommandLine.h"
@@ -148,23 +150,39 @@ void CSetupApp::ConfirmAndUninstall() {
     if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     RunUninstall();
-    TheSetupContext().Uninstalled = true;
-    m_nExitCode = kExitFinished;
 }
 
 void CSetupApp::RunUninstall() {
-    const SetupContext& context = TheSetupContext();
+    SetupContext& context = TheSetupContext();
     CString message = GetProfileString("Settings", "UninstMessage", kDefaultUninstallMessage);
+    CString settingsPath = SettingsFilePath(context.ExePath);
     CString recordPath = InstallRecordPath(context.ExePath);
+    // Without both the installed files are not known: only what the entries say can go.
+    bool filesKnown = FileExists(settingsPath) || FileExists(recordPath);
     CList<CString> recorded;
     ReadRecordedFiles(recordPath, recorded);
-    RemoveInstallation(context, SettingsFilePath(context.ExePath), recordPath, recorded);
+    RemoveInstallation(context, settingsPath, recordPath, recorded);
+    // The program's own removal is arranged before anything is shown: a run ended at its final
+    // message leaves nothing that would stay for ever.
+    ArrangeSelfRemoval();
+    context.Uninstalled = true;
+    PassKillPoint();
+    // Nothing beside the program in its folder: an uninstall cut off after its record went,
+    // finished now. Anything else is what the lost list named, and it stays.
+    if (!filesKnown && FolderHoldsMoreThanProgram(context.ExeFolder, context.ExePath)) {
+        m_nExitCode = kExitUninstallPartial;
+        CString text;
+        text.Format(AfxLoadString(IDS_UNINSTALL_PARTIAL), static_cast<const char*>(context.ExeFolder));
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_nExitCode = kExitFinished;
     AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 
 int CSetupApp::ExitInstance() {
     int result = CWinApp::ExitInstance();
     if (TheSetupContext().Uninstalled)
-        ScheduleSelfRemoval();
+        StartSelfRemoval();
     return result;
 }

@@ -6,10 +6,23 @@
 
 const char kRemovalBatchPath[] = "\\DelUS.bat";
 
-void ScheduleSelfRemoval() {
+// The batch that ArrangeSelfRemoval wrote, to be started as the process ends.
+static bool s_batchWritten = false;
+
+// Moves the program at programPath aside and schedules that name's deletion (NT family), or
+// writes the batch that does it once the program has ended (true: the batch is to be started).
+static bool PrepareProgramRemoval(const char* programPath);
+
+void ArrangeSelfRemoval() {
     CString path;
     if (OwnProgramPath(path))
-        ScheduleProgramRemoval(path);
+        s_batchWritten = PrepareProgramRemoval(path);
+}
+
+void StartSelfRemoval() {
+    if (s_batchWritten)
+        RunRemovalBatch(kRemovalBatchPath);
+    s_batchWritten = false;
 }
 
 CString ReserveAsideName(const char* programPath) {
@@ -20,10 +33,15 @@ CString ReserveAsideName(const char* programPath) {
 }
 
 void ScheduleProgramRemoval(const char* programPath) {
+    if (PrepareProgramRemoval(programPath))
+        RunRemovalBatch(kRemovalBatchPath);
+}
+
+static bool PrepareProgramRemoval(const char* programPath) {
     // Gone already: a run that this start took back had placed it, and it went aside then,
     // to be deleted at the restart. A deletion of its name now would take the next install's.
     if (::GetFileAttributesA(programPath) == INVALID_FILE_ATTRIBUTES)
-        return;
+        return false;
     // A running program may be renamed on the NT family, not elsewhere: there the batch does it.
     CString aside = ReserveAsideName(programPath);
     bool movedAside = !aside.IsEmpty() && ::MoveFileExA(programPath, aside, MOVEFILE_REPLACE_EXISTING);
@@ -35,9 +53,10 @@ void ScheduleProgramRemoval(const char* programPath) {
     version.dwOSVersionInfoSize = sizeof(version);
     if (::GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) {
         ::MoveFileExA(movedAside ? static_cast<const char*>(aside) : programPath, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
-        return;
+        return false;
     }
-    LaunchRemovalBatch(programPath, aside.IsEmpty() ? programPath : static_cast<const char*>(aside));
+    return WriteRemovalBatch(programPath, aside.IsEmpty() ? programPath : static_cast<const char*>(aside),
+                             kRemovalBatchPath);
 }
 
 void LaunchRemovalBatch(const char* programPath, const char* asidePath) {

@@ -1,5 +1,6 @@
 #include "Uninstall.h"
 #include "../util/FileSystem.h"
+#include "../util/KillPoint.h"
 #include "../util/PendingReplacement.h"
 #include "LeftoverCopies.h"
 #include "RecordedFiles.h"
@@ -11,24 +12,32 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath, c
     // Without its settings file the program was found through the entries that name it.
     bool withoutSettings = !FileExists(settingsPath);
     RemoveUserKeys(context);
-    RemoveUninstallEntry(context);
-    if (withoutSettings)
-        RemoveUninstallEntriesNaming(context.ExePath);
     RemoveMailClient(context);
     RemoveUrlClasses(context);
     RemoveRegisteredApplication(context);
     RemoveUnreadMail(context);
+    PassKillPoint();
     // An update whose files were in use waits for the restart: it must not bring them back.
     CancelReplacementsIn(context.ExeFolder);
+    PassKillPoint();
     // Files go only where they really lie inside the install folder.
     OwnedFolder folder(context.ExeFolder);
     RemoveInstalledFiles(context, folder);
     RemoveRecordedFiles(context, recorded, folder);
     RemoveLeftoverCopies(context, recorded, settingsPath, recordPath, folder);
-    // Everything later needs only the settings already loaded.
-    RemoveSettingsFile(folder, settingsPath);
-    RemoveSettingsFile(folder, recordPath);
+    PassKillPoint();
     RemoveSendToShortcuts(context);
     RemoveStartMenuGroups(context);
     RemoveDesktopShortcuts(context);
+    PassKillPoint();
+    // What finds and runs the uninstall goes last, so that a run cut off before here is finished
+    // by the entry's command: the settings file, then the record (which alone still tells the
+    // names and files), then the entry. Everything later needs only the settings already loaded.
+    RemoveSettingsFile(folder, settingsPath);
+    PassKillPoint();
+    RemoveSettingsFile(folder, recordPath);
+    PassKillPoint();
+    RemoveUninstallEntry(context);
+    if (withoutSettings)
+        RemoveUninstallEntriesNaming(context.ExePath);
 }

@@ -2,6 +2,7 @@
 #include <shlobj.h>
 #include "../util/FileEntries.h"
 #include "../util/FolderTree.h"
+#include "../util/KillPoint.h"
 #include "../util/OwnedFolder.h"
 #include "../util/Registry.h"
 #include "../util/RegistryPaths.h"
@@ -14,13 +15,10 @@ static CString ReplaceExtension(const char* path, const char* extension) {
     return CString(path).Left(FindLastChar(path, '.')) + extension;
 }
 
-// Deletes one file of the application: one call in the common case. A read-only file (installed
-// from a CD) loses that attribute and goes; a file in use goes at the next start of Windows,
-// as the setup program itself does.
-static void RemoveApplicationFile(const char* path) {
-    if (::DeleteFileA(path))
-        return;
-    DWORD error = ::GetLastError();
+// A file that could not be deleted now: a read-only file (installed from a CD) loses that
+// attribute and goes; a file in use goes at the next start of Windows, as the setup program
+// itself does. error is why the deletion failed.
+static void RemoveRefusedFile(const char* path, DWORD error) {
     if (error == ERROR_ACCESS_DENIED) {
         DWORD attributes = ::GetFileAttributesA(path);
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -37,14 +35,36 @@ static void RemoveApplicationFile(const char* path) {
         ::MoveFileExA(path, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
-// A file of the install, unless a link leads it out of the install folder: what lies there is
-// not the program's. Nothing the install made is lost by leaving it, so only a debugger hears.
-static void RemoveOwnedFile(const OwnedFolder& folder, const char* path) {
-    if (!folder.LeadsOutside(path)) {
-        RemoveApplicationFile(path);
-        return;
-    }
+static void LeaveAlone(const char* path) {
+    // Nothing the install made is lost by leaving it, so only a debugger hears.
     ::OutputDebugStringA(CString("setup: left alone, reached through a link: ") + path + "\n");
+}
+
+// A file of the install, unless a link leads it out of the install folder: what lies there is
+// not the program's. It is deleted through the handle whose location was checked; where the
+// system cannot do that (Windows XP), its folder is checked and it goes by its path.
+static void RemoveOwnedFile(const OwnedFolder& folder, const char* path) {
+    DWORD error = ERROR_SUCCESS;
+    switch (folder.RemoveFile(path, error)) {
+    case OwnedFolder::kRemoved:
+        return;
+    case OwnedFolder::kOutside:
+        LeaveAlone(path);
+        return;
+    case OwnedFolder::kRefused:
+        // In use, or refused: what happens to it at the restart goes by its path.
+        if (folder.LeadsOutside(path))
+            LeaveAlone(path);
+        else
+            RemoveRefusedFile(path, error);
+        return;
+    case OwnedFolder::kUnchecked:
+        break;
+    }
+    if (folder.LeadsOutside(path))
+        LeaveAlone(path);
+    else if (!::DeleteFileA(path))
+        RemoveRefusedFile(path, ::GetLastError());
 }
 
 void RemoveInstalledTarget(const OwnedFolder& folder, const char* target) {
@@ -62,8 +82,10 @@ void RemoveInstalledTarget(const OwnedFolder& folder, const char* target) {
 }
 
 void RemoveInstalledFiles(const SetupContext& context, const OwnedFolder& folder) {
-    for (POSITION pos = context.FileList.GetHeadPosition(); pos;)
+    for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         RemoveInstalledTarget(folder, EntryTarget(context.FileList.GetNext(pos)));
+        PassKillPoint();
+    }
 }
 
 void RemoveSettingsFile(const OwnedFolder& folder, const char* settingsPath) { RemoveOwnedFile(folder, settingsPath); }

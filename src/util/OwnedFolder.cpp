@@ -1,6 +1,7 @@
 #include "OwnedFolder.h"
 #include <string.h>
 #include "FileNameCompare.h"
+#include "HandleDeletion.h"
 #include "Scoped.h"
 #include "Text.h"
 
@@ -67,6 +68,27 @@ bool OwnedFolder::LeadsOutside(const char* path) const {
     m_pVerdicts[at] = Verdict{folder, outside};
     ++m_nVerdicts;
     return outside;
+}
+
+OwnedFolder::Removal OwnedFolder::RemoveFile(const char* path, DWORD& error) const {
+    error = ERROR_SUCCESS;
+    if (m_final.Length() == 0 || !CanDeleteThroughHandle())
+        return kUnchecked;
+    ScopedHandle file(OpenForDeletion(path));
+    if (!file.IsValid()) {
+        error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kRemoved : kRefused;
+    }
+    // Where the handle's own location cannot be told, its folder's verdict stands in.
+    WidePath final;
+    bool inside = FinalPathOf(file, final) ? final.IsAtOrBelow(m_final) && final.Length() > m_final.Length()
+                                           : !LeadsOutside(path);
+    if (!inside)
+        return kOutside;
+    if (DeleteThroughHandle(file))
+        return kRemoved;
+    error = ::GetLastError();
+    return kRefused;
 }
 
 int OwnedFolder::Place(const char* folder, bool& found) const {

@@ -26,6 +26,19 @@ public:
     // files (a package may list them folder after folder or round the folders).
     bool LeadsOutside(const char* path) const;
 
+    // What RemoveFile did with a file.
+    enum Removal {
+        kRemoved,    // deleted, or not there
+        kOutside,    // its real location is outside the folder: left alone
+        kRefused,    // not deleted (in use, a folder, no access): error tells why
+        kUnchecked,  // the system cannot delete through a handle (Windows XP): nothing was done
+    };
+    // Deletes path, a file below the folder, through a handle that does not follow a link at
+    // the file's own name, once that handle's real location is found inside the folder: a link
+    // swapped in after any check cannot lead the deletion elsewhere. One open, one question
+    // and one deletion per file.
+    Removal RemoveFile(const char* path, DWORD& error) const;
+
 private:
     // A folder looked at, by its path as the files name it.
     struct Verdict {

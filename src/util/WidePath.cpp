@@ -107,8 +107,14 @@ bool FinalPathOf(HANDLE handle, WidePath& path) {
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW")));
     if (!finalPath)
         return false;
+    // The common path fits on the stack: the uninstall asks once a file.
+    const DWORD kShort = 2 * MAX_PATH;
+    wchar_t shortBuffer[kShort];
+    DWORD length = finalPath(handle, shortBuffer, kShort, 0);
+    if (length > 0 && length < kShort)
+        return path.Set(shortBuffer, static_cast<int>(length));
     wchar_t* buffer = new wchar_t[kLongestPath + 1];
-    DWORD length = finalPath(handle, buffer, kLongestPath + 1, 0);
+    length = finalPath(handle, buffer, kLongestPath + 1, 0);
     bool known = length > 0 && length <= static_cast<DWORD>(kLongestPath) && path.Set(buffer, length);
     delete[] buffer;
     return known;

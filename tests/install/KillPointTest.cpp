@@ -1,5 +1,6 @@
 // The real program ended at each step of an install (as a deployment tool's time-out or a power
-// cut would end it), then started again: the next start leaves exactly one whole version.
+// cut would end it), then started again: the next start leaves exactly one whole version. Ended
+// at each step of an uninstall, the entry's command finishes it.
 // The test build's program ends itself after the step that SETUP_KILL_AFTER_STEP numbers
 // (util/KillPoint.h); the release program has no such seam, and the table is skipped for it.
 // Every step is swept with SETUP_KILL_SWEEP=all in the environment; by default three steps of
@@ -84,6 +85,7 @@ protected:
         DeleteRegTree(HKEY_LOCAL_MACHINE, std::string(kClientsKey) + "Mail\\Kill Mail", ProgramUnderTestView());
         RemoveTree(ProgramUnderTestProgramFiles() + "Kill Pub");
         RemoveTree(SpecialFolder(CSIDL_PROGRAMS) + "Kill Mail");
+        DeleteFileA((SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "Kill Mail.lnk").c_str());
     }
 
     State Now() {
@@ -242,6 +244,70 @@ TEST_F(KillPointTest, EveryStepLeavesOneWholeVersion) {
         }
         for (int step : steps)
             EXPECT_TRUE(killAndStartAgain(step)) << kStartNames[start] << ": step " << step << " not reached";
+    }
+}
+
+// A confirmed uninstall ended after each of its steps, then the stored uninstall command started
+// again when the entry is still there: afterwards nothing of the program is left (its files, the
+// entry, the Start-menu group), and the command that finished it ended as an uninstall does (0).
+// Default pass: ended after the first file, after the settings file, and after the record.
+TEST_F(KillPointTest, EveryStepOfAnUninstallCanBeFinished) {
+    PendingRenames pending;
+    const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "Kill Mail.lnk";
+    // Confirms the stored command's question and ends it after killAfter (0: runs it to its end,
+    // answering every box); its exit code. With steps, *steps gets the number of steps passed.
+    auto uninstall = [&](int killAfter, int* steps) {
+        SetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", killAfter ? std::to_string(killAfter).c_str() : NULL);
+        std::string stepsFile = dir / "steps.txt";
+        DeleteFileA(stepsFile.c_str());
+        SetEnvironmentVariableA("SETUP_KILL_STEPS_FILE", steps ? stepsFile.c_str() : NULL);
+        DWORD code = 99;
+        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
+        robot::Process process;
+        if (command.exists && process.StartCommandLine(command.bytes.c_str())) {
+            HWND box = process.WaitForMessageBox();
+            if (box && robot::ReadMessageBox(box).text == kConfirm)
+                robot::Press(box, IDOK);
+            robot::RunToEnd(process, &code);
+        }
+        SetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", NULL);
+        SetEnvironmentVariableA("SETUP_KILL_STEPS_FILE", NULL);
+        if (steps)
+            *steps = atoi(ReadFileBytes(stepsFile).c_str());
+        return code;
+    };
+    auto nothingLeft = [&](const std::string& what) {
+        State after = Now();
+        EXPECT_TRUE(after.files.empty()) << what << ": " << Describe(after);
+        EXPECT_TRUE(after.entry.empty()) << what;
+        EXPECT_FALSE(after.group) << what;
+        EXPECT_FALSE(PathExists(desktop)) << what;
+    };
+    ASSERT_EQ(0u, Install(1));
+    int count = 0;
+    ASSERT_EQ(0u, uninstall(0, &count));
+    nothingLeft("uninstall run to its end");
+    CleanUp();
+    if (count == 0)
+        GTEST_SKIP() << "the program under test has no kill points (a release build)";
+    std::printf("uninstall: %d steps\n", count);
+    std::vector<int> steps;
+    if (Env("SETUP_KILL_SWEEP") == "all") {
+        for (int step = 1; step <= count; ++step)
+            steps.push_back(step);
+    } else {
+        steps = {3, count - 2, count - 1};
+    }
+    for (int step : steps) {
+        const std::string what = "uninstall ended after step " + std::to_string(step);
+        ASSERT_EQ(0u, Install(1)) << what;
+        EXPECT_EQ(kKilled, uninstall(step, nullptr)) << what;
+        // Where the entry is left, its command finishes the uninstall as any uninstall ends.
+        if (ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView()).exists) {
+            EXPECT_EQ(0u, uninstall(0, nullptr)) << what;
+        }
+        nothingLeft(what);
+        CleanUp();
     }
 }
 

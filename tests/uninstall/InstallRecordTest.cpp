@@ -241,7 +241,9 @@ TEST_F(InstallRecordTest, FilesAndSettingsDeletedByTheUser) {
 }
 
 // Without its settings file the program uninstalls what its record and the entry that names it
-// say; with neither it says so and changes nothing.
+// say; with neither it says so and changes nothing. With the entry alone the installed files are
+// not known: it removes the entry and itself, says that the files of its folder were left, and
+// ends with 9, never "completely uninstalled".
 TEST_F(InstallRecordTest, WithoutItsSettingsFile) {
     enum Left { kRecordAndEntry, kEntryOnly, kRecordOnly, kNeither };
     const char* labels[] = {"record and entry", "entry only", "record only", "neither"};
@@ -261,7 +263,7 @@ TEST_F(InstallRecordTest, WithoutItsSettingsFile) {
         std::string link = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + kProduct + ".lnk";
         ASSERT_TRUE(PathExists(link)) << label;
 
-        ProgramRun run = UninstallInstalledCopy();
+        ProgramRun run = entry ? UninstallAsWindowsDoes() : UninstallInstalledCopy();
         if (left == kNeither) {
             ASSERT_EQ(1u, run.boxes.size()) << label;
             std::string expected = IsJapaneseCodePage()
@@ -277,9 +279,19 @@ TEST_F(InstallRecordTest, WithoutItsSettingsFile) {
             CleanUp();
             continue;
         }
-        std::string message = left == kRecordAndEntry ? "Record removed.\nBye." : kDefaultMessage;
+        const std::string kPartial =
+            IsJapaneseCodePage()
+                ? Ansi("プログラムを完全には削除できませんでした。設定ファイルとインストールの記録がないため、"
+                       "インストールしたファイルの一覧がわかりません。アンインストール情報とこのセットアップ"
+                       "プログラムは削除しました。次のフォルダーのファイルは残っています。手動で削除してください。\n")
+                : "The program could not be removed completely: its settings file and its install record are "
+                  "missing, so the list of installed files is lost. Its uninstall entry and this setup program "
+                  "were removed. The files in this folder were left; delete them by hand:\n";
+        std::string message = left == kRecordAndEntry ? "Record removed.\nBye."
+                              : left == kEntryOnly    ? kPartial + target
+                                                      : kDefaultMessage;
         EXPECT_EQ((std::vector<std::string>{ConfirmText(), message}), run.boxes) << label;
-        EXPECT_EQ(0u, run.exitCode) << label;
+        EXPECT_EQ(left == kEntryOnly ? 9u : 0u, run.exitCode) << label;
         EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView())) << label;
         EXPECT_FALSE(PathExists(target + "SETUP.EXE")) << label;
         EXPECT_EQ(1u, pending.AddedDeletionsIn(target).size()) << label;

@@ -2,6 +2,7 @@
 // inside the install folder, wherever links above it lead.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "support/TestSupport.h"
 #include "support/UnixLink.h"
 #include "util/OwnedFolder.h"
@@ -56,6 +57,65 @@ TEST(OwnedFolder, OnlyFilesWhoseFolderReallyLiesInside) {
                 EXPECT_EQ(c.leadsOutside, owned.LeadsOutside(c.path.c_str())) << c.path << ", round " << round;
             }
     for (const char* link : {"out", "sub\\out", "in"})
+        RemoveUnixLink(real + link);
+    RemoveUnixLink(dir / "Moved");
+}
+
+// Each file is deleted through the handle whose real location was found inside the folder: a
+// folder swapped for a link after the folder's verdict was taken leads the deletion nowhere, a
+// folder at a file's name stays, and a file held without delete sharing is refused.
+TEST(OwnedFolder, RemovesOnlyThroughTheCheckedHandle) {
+    TempFolder dir{"owned-remove"};
+    TempFolder elsewhere{"elsewhere-remove"};
+    std::string real = dir / "Real\\";
+    for (const char* name : {"Mail.exe", "sub\\deeper\\Data.dat", "ReadOnly.dat", "Held.dat", "swap\\Data.dat",
+                             "Folder.dat\\inside.txt"})
+        WriteFileBytes(real + name, "the program's");
+    for (const char* name : {"Data.dat", "File.dat"})
+        WriteFileBytes(elsewhere / name, "not the program's");
+    ASSERT_TRUE(SetFileAttributesA((real + "ReadOnly.dat").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(MakeUnixLink(real + "out", elsewhere.Path()));
+    ASSERT_TRUE(MakeUnixLink(dir / "Moved", dir / "Real"));
+    std::string moved = dir / "Moved\\";
+    HANDLE held = CreateFileA((real + "Held.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+
+    OwnedFolder owned(real.c_str());
+    // The folder's verdict taken while it is the program's own; then a user swaps it for a link.
+    ASSERT_FALSE(owned.LeadsOutside((real + "swap\\Data.dat").c_str()));
+    ASSERT_TRUE(MoveFileA((real + "swap").c_str(), (dir / "swapped").c_str()));
+    ASSERT_TRUE(MakeUnixLink(real + "swap", elsewhere.Path()));
+    // The remembered verdict still says inside: a deletion by path after it would reach elsewhere.
+    EXPECT_FALSE(owned.LeadsOutside((real + "swap\\File.dat").c_str()));
+
+    struct Case { std::string path; OwnedFolder::Removal removal; bool gone; } cases[] = {
+        {real + "Mail.exe", OwnedFolder::kRemoved, true},
+        {real + "sub\\deeper\\Data.dat", OwnedFolder::kRemoved, true},
+        {real + "ReadOnly.dat", OwnedFolder::kRemoved, true},
+        {real + "missing.dat", OwnedFolder::kRemoved, true},
+        {real + "out\\Data.dat", OwnedFolder::kOutside, false},
+        {real + "swap\\File.dat", OwnedFolder::kOutside, false},
+        {real + "Folder.dat", OwnedFolder::kRefused, false},
+        {real + "Held.dat", OwnedFolder::kRefused, false},
+    };
+    for (const Case& c : cases) {
+        DWORD error = 0;
+        EXPECT_EQ(c.removal, owned.RemoveFile(c.path.c_str(), error)) << c.path;
+        if (c.removal == OwnedFolder::kRefused) {
+            EXPECT_NE(static_cast<DWORD>(ERROR_SUCCESS), error) << c.path;  // why, for the caller
+        }
+        EXPECT_EQ(c.gone, !PathExists(c.path)) << c.path;
+    }
+    // Through a link above the install folder, as a moved Program Files is.
+    WriteFileBytes(real + "Again.exe", "the program's");
+    OwnedFolder throughMoved(moved.c_str());
+    DWORD error = 0;
+    EXPECT_EQ(OwnedFolder::kRemoved, throughMoved.RemoveFile((moved + "Again.exe").c_str(), error));
+    EXPECT_FALSE(PathExists(real + "Again.exe"));
+    EXPECT_EQ((std::vector<std::string>{"Data.dat", "File.dat"}), FilesBelow(elsewhere.Path()));
+    EXPECT_EQ("not the program's", ReadFileBytes(elsewhere / "Data.dat"));
+    CloseHandle(held);
+    for (const char* link : {"out", "swap"})
         RemoveUnixLink(real + link);
     RemoveUnixLink(dir / "Moved");
 }
