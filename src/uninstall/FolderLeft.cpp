@@ -1,4 +1,5 @@
 #include "FolderLeft.h"
+#include "../util/FileNameCompare.h"
 #include <windows.h>
 #include "../framework/AfxString.h"
 #include "../util/Scoped.h"
@@ -22,7 +23,7 @@ static bool HoldsAnything(const CString& folder, const char* programName, int de
         bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         bool isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         if (!isFolder) {
-            if (depth > 0 || (CString(name).CompareNoCase(programName) != 0 && !IsAsideCopy(name)))
+            if (depth > 0 || (!SameFileName(name, programName) && !IsAsideCopy(name)))
                 return true;
         } else if (isLink || depth > 64 || HoldsAnything(folder + name + "\\", programName, depth + 1)) {
             return true;  // a link is never entered; it is something left
