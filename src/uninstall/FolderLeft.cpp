@@ -1,7 +1,7 @@
 #include "FolderLeft.h"
-#include "../util/FileNameCompare.h"
 #include <windows.h>
 #include "../framework/AfxString.h"
+#include "../util/FileNameCompare.h"
 #include "../util/Scoped.h"
 #include "../util/Text.h"
 
