@@ -10,6 +10,7 @@
 #include "../uninstall/Uninstall.h"
 #include "../uninstall/UninstallMessage.h"
 #include "../util/FileSystem.h"
+#include "../util/RunLog.h"
 #include "../util/SystemPath.h"
 #include "../util/Text.h"
 #include "CommandLine.h"
@@ -19,6 +20,7 @@
 #include "InstalledCopy.h"
 #include "PackageNames.h"
 #include "RecordedInstall.h"
+#include "RunReport.h"
 #include "Settings.h"
 #include "TheSetupContext.h"
 
@@ -27,7 +29,9 @@ BOOL CSetupApp::InitInstance() {
     context.OsVersion.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
     ::GetVersionExA(&context.OsVersion);
     RestrictDllSearchToSystem(context.OsVersion);
-    if (!OwnProgramPath(context.ExePath)) {
+    bool ownPath = OwnProgramPath(context.ExePath);
+    ReportProgramStart(context);
+    if (!ownPath) {
         // Without its own path the program finds neither its settings file nor its files.
         m_nExitCode = kExitFolderUnusable;
         if (ModeFromArgument(m_lpCmdLine) != kModeSilent)
@@ -42,6 +46,7 @@ BOOL CSetupApp::InitInstance() {
     m_nExitCode = kExitBrokenPackage;
     LoadSettings(*this, context);
     SetupMode mode = ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, context.ExePath));
+    ReportSettings(context, mode);
     if (!HasUsableNames(context)) {
         if (mode == kModeUninstall && !FileExists(SettingsFilePath(context.ExePath)))
             UninstallWithoutSettings();
@@ -67,8 +72,10 @@ BOOL CSetupApp::InitInstance() {
 bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
     const SetupContext& context = TheSetupContext();
     CList<FileFailure> notRestored;
-    if (RecoverInterruptedRun(EnsureTrailingBackslash(folder), PathFileName(context.ExePath), notRestored) !=
-        kRecoveryFailed)
+    RecoveryResult result = RecoverInterruptedRun(EnsureTrailingBackslash(folder), PathFileName(context.ExePath),
+                                                  notRestored);
+    ReportRecovery(folder, result == kRecovered, notRestored);
+    if (result != kRecoveryFailed)
         return true;
     m_nExitCode = kExitRecoveryFailed;
     if (!context.Silent)
@@ -78,6 +85,7 @@ bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
 
 void CSetupApp::RunInstall() {
     CString proposal = ProposeInstallFolder(TheSetupContext());
+    RunLogPath("install folder proposed: ", proposal);
     // The folder of the earlier install first: a run ended half-way there is taken back before
     // anything is shown. (The install settles the folder it is given once more.)
     if (!RecoverInterruptedRunIn(proposal))
@@ -95,6 +103,7 @@ bool CSetupApp::UninstallThroughInstalledCopy() {
     if (!FindInstalledCopyElsewhere(TheSetupContext(), installed))
         return false;
     DWORD code = kExitNothingDone;
+    RunLogPath("uninstall runs the installed copy (it writes a log of its own): ", installed);
     if (RunInstalledUninstall(installed, code)) {
         m_nExitCode = static_cast<int>(code);
     } else {
@@ -108,6 +117,7 @@ bool CSetupApp::UninstallThroughInstalledCopy() {
 void CSetupApp::UninstallWithoutSettings() {
     SetupContext& context = TheSetupContext();
     if (!LoadRecordedInstall(*this, context)) {
+        RunLogLine("nothing to uninstall: no settings file, no install record, no uninstall entry naming this program");
         CString text;
         text.Format(AfxLoadString(IDS_NOTHING_TO_UNINSTALL), static_cast<const char*>(context.ExePath));
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -121,8 +131,10 @@ void CSetupApp::ConfirmAndUninstall() {
     // A run ended half-way in this folder is settled before anything else is asked or done.
     if (!RecoverInterruptedRunIn(TheSetupContext().ExeFolder))
         return;
-    if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        RunLogLine("uninstall not confirmed");
         return;
+    }
     RunUninstall();
     TheSetupContext().Uninstalled = true;
     m_nExitCode = kExitFinished;
@@ -134,12 +146,18 @@ void CSetupApp::RunUninstall() {
     CString recordPath = InstallRecordPath(context.ExePath);
     CList<CString> recorded;
     ReadRecordedFiles(recordPath, recorded);
+    CString line;
+    line.Format("uninstall of %s: %d files listed, %d in the install record", static_cast<const char*>(context.AppTitle),
+                context.FileList.GetCount(), recorded.GetCount());
+    RunLogLine(line);
     RemoveInstallation(context, SettingsFilePath(context.ExePath), recordPath, recorded);
+    RunLogLine("uninstall done: files, entry, registration and shortcuts removed; files in use go at the next start");
     AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 
 int CSetupApp::ExitInstance() {
     int result = CWinApp::ExitInstance();
+    ReportExit(TheSetupContext(), result);
     if (TheSetupContext().Uninstalled)
         ScheduleSelfRemoval();
     return result;
