@@ -3,3 +3,4 @@ setup_test(e2e_outside_code_page e2e/OutsideCodePageTest.cpp chooser/ChooserDriv
 setup_test(e2e_typed_and_package_names e2e/TypedFolderTest.cpp e2e/PackageNamesTest.cpp chooser/ChooserDriver.cpp
            JAPANESE)
 setup_test(e2e_one_program_per_folder e2e/OneProgramPerFolderTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+setup_test(e2e_run_log e2e/RunLogTest.cpp chooser/ChooserDriver.cpp JAPANESE)
