@@ -85,7 +85,9 @@ void EmitLine(const wchar_t* line) {
 // path in its long form when it exists (a short name stands for a name outside the code page).
 void AppendFullPath(WideText& text, const char* path) {
     WideText given(path);
-    DWORD size = ::GetLongPathNameW(given.Get(), NULL, 0);
+    // The program builds no path of MAX_PATH or more (such a name is only reported), and some
+    // systems' long-name lookup does not take one.
+    DWORD size = given.Length() < MAX_PATH ? ::GetLongPathNameW(given.Get(), NULL, 0) : 0;
     if (size > 0) {
         wchar_t* full = new wchar_t[size];
         DWORD length = ::GetLongPathNameW(given.Get(), full, size);
