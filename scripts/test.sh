@@ -19,6 +19,8 @@ status=0
 # The English and Japanese passes run side by side, each in its own prefix on its own display.
 (cd "$root/build/test" && xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure "$@") || status=$?
 echo "x86_64 times (s): build $((built - start)), ctest $(($(date +%s) - built))"
+# The release file byte for byte: two clean builds of HEAD in two folders must be the same.
+"$root/scripts/repro.sh" --twice || status=$?
 # Last: when the lab pass is left out, its line saying why is the last one printed.
 "$root/scripts/lab-test.sh" "$@" || status=$?
 exit $status

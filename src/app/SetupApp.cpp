@@ -13,6 +13,7 @@
 #include "../uninstall/UninstallMessage.h"
 #include "../util/FileSystem.h"
 #include "../util/KillPoint.h"
+#include "../util/RunLog.h"
 #include "../util/SystemPath.h"
 #include "../util/Text.h"
 #include "CommandLine.h"
@@ -22,6 +23,7 @@
 #include "InstalledCopy.h"
 #include "PackageNames.h"
 #include "RecordedInstall.h"
+#include "RunReport.h"
 #include "Settings.h"
 #include "TheSetupContext.h"
 
@@ -30,7 +32,9 @@ BOOL CSetupApp::InitInstance() {
     context.OsVersion.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
     ::GetVersionExA(&context.OsVersion);
     RestrictDllSearchToSystem(context.OsVersion);
-    if (!OwnProgramPath(context.ExePath)) {
+    bool ownPath = OwnProgramPath(context.ExePath);
+    ReportProgramStart(context);
+    if (!ownPath) {
         // Without its own path the program finds neither its settings file nor its files.
         m_nExitCode = kExitFolderUnusable;
         if (ModeFromArgument(m_lpCmdLine) != kModeSilent)
@@ -47,6 +51,7 @@ BOOL CSetupApp::InitInstance() {
     m_nExitCode = kExitBrokenPackage;
     LoadSettings(*this, context);
     SetupMode mode = ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, context.ExePath));
+    ReportSettings(context, mode);
     if (!HasUsableNames(context)) {
         if (mode == kModeUninstall && !FileExists(SettingsFilePath(context.ExePath)))
             UninstallWithoutSettings();
@@ -82,7 +87,9 @@ bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
     const SetupContext& context = TheSetupContext();
     CList<FileFailure> notRestored;
     CString settled = EnsureTrailingBackslash(folder);
-    switch (RecoverInterruptedRun(settled, UninstallEntryKey(context), notRestored)) {
+    RecoveryResult result = RecoverInterruptedRun(settled, UninstallEntryKey(context), notRestored);
+    ReportRecovery(folder, result == kRecovered, notRestored);
+    switch (result) {
     case kNoInterruptedRun:
     case kRecovered:
         return true;
@@ -95,6 +102,7 @@ bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
         break;
     }
     m_nExitCode = kExitJournalNotOurs;
+    RunLogPath("refused: a file under the journal's name that this program did not write: ", RunJournalPath(settled));
     if (!context.Silent)
         InstallScreen().JournalNotOurs(RunJournalPath(settled));
     return false;
@@ -102,6 +110,7 @@ bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
 
 void CSetupApp::RunInstall() {
     CString proposal = ProposeInstallFolder(TheSetupContext());
+    RunLogPath("install folder proposed: ", proposal);
     // The folder of the earlier install first: a run ended half-way there is taken back before
     // anything is shown. (The install settles the folder it is given once more.)
     if (!RecoverInterruptedRunIn(proposal))
@@ -121,6 +130,7 @@ bool CSetupApp::UninstallThroughInstalledCopy() {
     DWORD code = kExitNothingDone;
     // The installed copy takes the lock itself; this run changes nothing more, it only waits.
     m_runLock.Release();
+    RunLogPath("uninstall runs the installed copy (it writes a log of its own): ", installed);
     if (RunInstalledUninstall(installed, code)) {
         m_nExitCode = static_cast<int>(code);
     } else {
@@ -134,6 +144,7 @@ bool CSetupApp::UninstallThroughInstalledCopy() {
 void CSetupApp::UninstallWithoutSettings() {
     SetupContext& context = TheSetupContext();
     if (!LoadRecordedInstall(*this, context)) {
+        RunLogLine("nothing to uninstall: no settings file, no install record, no uninstall entry naming this program");
         CString text;
         text.Format(AfxLoadString(IDS_NOTHING_TO_UNINSTALL), static_cast<const char*>(context.ExePath));
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -147,8 +158,10 @@ void CSetupApp::ConfirmAndUninstall() {
     // A run ended half-way in this folder is settled before anything else is asked or done.
     if (!RecoverInterruptedRunIn(TheSetupContext().ExeFolder))
         return;
-    if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        RunLogLine("uninstall not confirmed");
         return;
+    }
     RunUninstall();
 }
 
@@ -161,6 +174,10 @@ void CSetupApp::RunUninstall() {
     bool filesKnown = FileExists(settingsPath) || FileExists(recordPath);
     CList<CString> recorded;
     ReadRecordedFiles(recordPath, recorded);
+    CString line;
+    line.Format("uninstall of %s: %d files listed, %d in the install record", static_cast<const char*>(context.AppTitle),
+                context.FileList.GetCount(), recorded.GetCount());
+    RunLogLine(line);
     RemoveInstallation(context, settingsPath, recordPath, recorded);
     // The program's own removal is arranged before anything is shown: a run ended at its final
     // message leaves nothing that would stay for ever.
@@ -171,17 +188,20 @@ void CSetupApp::RunUninstall() {
     // finished now. Anything else is what the lost list named, and it stays.
     if (!filesKnown && FolderHoldsMoreThanProgram(context.ExeFolder, context.ExePath)) {
         m_nExitCode = kExitUninstallPartial;
+        RunLogPath("uninstall without the list of installed files: the folder was left: ", context.ExeFolder);
         CString text;
         text.Format(AfxLoadString(IDS_UNINSTALL_PARTIAL), static_cast<const char*>(context.ExeFolder));
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_nExitCode = kExitFinished;
+    RunLogLine("uninstall done: files, shortcuts, registration and entry removed; files in use go at the next start");
     AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 
 int CSetupApp::ExitInstance() {
     int result = CWinApp::ExitInstance();
+    ReportExit(TheSetupContext(), result);
     if (TheSetupContext().Uninstalled)
         StartSelfRemoval();
     return result;

@@ -1,6 +1,7 @@
 #include "Install.h"
 #include "../util/FileSystem.h"
 #include "../util/KillPoint.h"
+#include "../util/RunLog.h"
 #include "../util/Text.h"
 #include "CopyFiles.h"
 #include "InstallRecord.h"
@@ -44,6 +45,24 @@ static void RunTargets(const SetupContext& context, const char* settingsPath, co
     targets.AddTail(WrittenRecordPath(record));
 }
 
+// The files in counts: the log has a line per step, not per file.
+static void LogCopy(const SetupContext& context, const CopyOutcome& copy) {
+    CString line;
+    line.Format("files: %d entries in the settings file, %d new files, %d waiting for the next start of Windows, "
+                "%d failed",
+                context.FileList.GetCount(), copy.createdFiles.GetCount(), copy.replaced.Targets().GetCount(),
+                copy.failures.GetCount());
+    RunLogLine(line);
+}
+
+static void LogShortcuts(const InstallOptions& options, int failures) {
+    CString line;
+    line.Format("shortcuts: Send To %s, desktop %s, Start-menu group %s, for %s; %d could not be written",
+                options.sendTo ? "yes" : "no", options.desktop ? "yes" : "no", options.startMenu ? "yes" : "no",
+                options.allUsers ? "all users" : "this user", failures);
+    RunLogLine(line);
+}
+
 // Marks the run complete in its journal; a journal that cannot say so takes the run back.
 static bool IsCompleted(RunJournal& journal, CopyOutcome& copy) {
     DWORD error = journal.Complete(copy.supersededWaiting);
@@ -55,26 +74,33 @@ static bool IsCompleted(RunJournal& journal, CopyOutcome& copy) {
 
 InstallResult InstallApplication(const SetupContext& context, const char* settingsPath, InstallRequest& request,
                                  InstallObserver& screen) {
-    StepReporter observer(screen, context.Silent);
     request.targetFolder = EnsureTrailingBackslash(request.targetFolder);
     const CString& target = request.targetFolder;
+    StepReporter observer(screen, context.Silent, target);
+    RunLogPath("install folder used: ", target);
     CString entryKey = UninstallEntryKey(context);
     // A run that an earlier start left half-done in this folder is settled first.
     CList<FileFailure> notRestored;
-    switch (RecoverInterruptedRun(target, entryKey, notRestored)) {
+    RecoveryResult recovery = RecoverInterruptedRun(target, entryKey, notRestored);
+    switch (recovery) {
     case kRecoveryFailed:
         observer.RecoveryFailed(notRestored);
         return kInstallRecoveryFailed;
     case kRecoveryRefused:
+        RunLogPath("refused: a file under the journal's name that this program did not write: ", RunJournalPath(target));
         observer.JournalNotOurs(RunJournalPath(target));
         return kInstallJournalRefused;
     case kNoInterruptedRun:
     case kRecovered:
         break;
     }
+    if (recovery == kRecovered)
+        RunLogLine("an earlier run ended half-way in the folder was settled");
     CopyOutcome copy;
-    if (!CreateDirectoryChain(target, &copy.createdFolders))
+    if (!CreateDirectoryChain(target, &copy.createdFolders)) {
+        RunLogFailure("the install folder could not be created", target, ::GetLastError());
         return kInstallFolderFailed;
+    }
     PassKillPoint();
 
     // Nothing changes in the folder before the journal that takes it back is on the disk.
@@ -92,6 +118,7 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
         return kInstallUndone;
     }
     CopyFiles(context, settingsPath, target, journal, copy, observer);
+    LogCopy(context, copy);
     // All or nothing: a run that cannot place every file, the uninstaller, the entry and the
     // record leaves what was there before, an earlier version that still runs and uninstalls.
     if (!copy.failures.IsEmpty() || !copy.uninstallerPlaced ||
@@ -103,6 +130,7 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
         return kInstallUndone;
     }
     journal.Finish();
+    RunLogLine(CString("install record and uninstall entry written: ") + UninstallEntryName(context));
     observer.FilesInstalled();
 
     // COM is set up once for all the shortcuts of the run.
@@ -110,7 +138,10 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     CString mainProgram = MainProgramPath(context, target);
     CreateShortcuts(context, request.options, mainProgram, links, observer);
     RegisterMailClient(context, target, mainProgram);
+    if (!context.Client.IsEmpty())
+        RunLogLine(CString("mail client registered: ") + context.Client);
     CreateStartMenuGroup(context, request.options, target, links, observer);
+    LogShortcuts(request.options, observer.LinkFailures());
     FinishInstall(context, target, !copy.replaced.IsEmpty(), observer.LinkFailures() > 0, observer);
     if (observer.LinkFailures())
         return kInstallIncomplete;

@@ -2,13 +2,21 @@
 #include <objbase.h>
 #include <objidl.h>
 #include <shlobj.h>
+#include "../util/RunLog.h"
 #include "../util/SafePath.h"
 #include "../util/Scoped.h"
+
+// The log names the shortcut that failed and why; a Win32 error inside an HRESULT as itself.
+static void LogLinkFailure(const char* linkPath, HRESULT result) {
+    DWORD error = HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : static_cast<DWORD>(result);
+    RunLogFailure("shortcut not written", linkPath, error);
+}
 
 HRESULT CreateShellLink(LinkSession& session, InstallObserver& observer, const char* targetPath, const char* linkPath,
                         const char* description) {
     // Paths beyond MAX_PATH are refused rather than cut or handed to the shell.
     if (!FitsMaxPath(targetPath) || !FitsMaxPath(linkPath)) {
+        LogLinkFailure(linkPath, HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
         observer.LinkStageFailed("Save failed!");
         return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
     }
@@ -39,7 +47,9 @@ HRESULT CreateShellLink(LinkSession& session, InstallObserver& observer, const c
         result = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
     else
         result = file->Save(widePath, TRUE);
-    if (FAILED(result))
+    if (FAILED(result)) {
+        LogLinkFailure(linkPath, result);
         observer.LinkStageFailed("Save failed!");
+    }
     return result;
 }

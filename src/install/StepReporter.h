@@ -5,10 +5,12 @@
 // not be written, for the run's outcome, and in a silent run keeps every failure box and
 // question from the screen: a deployment tool runs "s" with no one there to answer, so a box
 // would wait for ever. What a box would have said goes into the outcome instead. (The steps
-// themselves ask for no completion message and open nothing in a silent run.)
+// themselves ask for no completion message and open nothing in a silent run.) Every failure
+// also goes into the run's log, with its path under target (the install folder).
 class StepReporter : public InstallObserver {
 public:
-    StepReporter(InstallObserver& screen, bool silent) : m_screen(screen), m_silent(silent), m_linkFailures(0) {}
+    StepReporter(InstallObserver& screen, bool silent, const char* target)
+        : m_screen(screen), m_silent(silent), m_target(target), m_linkFailures(0) {}
 
     int LinkFailures() const { return m_linkFailures; }
 
@@ -32,5 +34,6 @@ public:
 private:
     InstallObserver& m_screen;
     bool m_silent;
+    const char* m_target;
     int m_linkFailures;
 };

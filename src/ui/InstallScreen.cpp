@@ -1,9 +1,65 @@
 #include "InstallScreen.h"
 #include <shellapi.h>
 #include <wchar.h>
+#include "../app/RunReport.h"
+#include "../app/TheSetupContext.h"
 #include "../framework/AfxWinApp.h"
 #include "../framework/AfxMessageBox.h"
 #include "../res/resource.h"
+#include "../util/RunLog.h"
+
+// The string stringId with name (which the code page may not spell) for its "%s", on the heap.
+static wchar_t* WithWideName(UINT stringId, const wchar_t* name) {
+    wchar_t format[1024] = L"";
+    int length = ::LoadStringW(AfxGetResourceHandle(), stringId, format, 1024);
+    const wchar_t* at = length > 0 ? ::wcsstr(format, L"%s") : nullptr;
+    size_t nameLength = ::wcslen(name);
+    wchar_t* text = new wchar_t[length + nameLength + 1];
+    if (at) {
+        size_t before = at - format;
+        ::wmemcpy(text, format, before);
+        ::wmemcpy(text + before, name, nameLength);
+        ::wcscpy(text + before + nameLength, at + 2);
+    } else {
+        ::wcscpy(text, format);
+    }
+    return text;
+}
+
+// A failure box: its text, then where the run's log lies (its path may hold any letter).
+static void ShowFailure(const wchar_t* text) {
+    const wchar_t* log = RunLogFilePath(RunLogProduct(TheSetupContext()));
+    if (!*log) {
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    wchar_t* logLine = WithWideName(IDS_SEE_LOG, log);
+    size_t length = ::wcslen(text);
+    wchar_t* whole = new wchar_t[length + ::wcslen(logLine) + 3];
+    ::wcscpy(whole, text);
+    ::wcscpy(whole + length, length && text[length - 1] == L'\n' ? L"\n" : L"\n\n");
+    ::wcscat(whole, logLine);
+    AfxMessageBox(whole, MB_OK | MB_ICONEXCLAMATION);
+    delete[] whole;
+    delete[] logLine;
+}
+
+static void ShowFailure(const char* text) {
+    int size = ::MultiByteToWideChar(CP_ACP, 0, text, -1, NULL, 0);
+    wchar_t* wide = new wchar_t[size > 0 ? size : 1];
+    wide[0] = L'\0';
+    if (size > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, text, -1, wide, size);
+    ShowFailure(wide);
+    delete[] wide;
+}
+
+// A message whose "%s" stands for a name the code page may not spell: loaded and shown wide.
+static void ShowWithWideName(UINT stringId, const wchar_t* name) {
+    wchar_t* text = WithWideName(stringId, name);
+    ShowFailure(text);
+    delete[] text;
+}
 
 void InstallScreen::ProgramCopyFailed(const char* sourcePart, DWORD error) {
     CString text;
@@ -23,7 +79,7 @@ void InstallScreen::LinkStageFailed(const char* message) { AfxMessageBox(message
 void InstallScreen::FolderNameUnusable(const char* folder) {
     CString text;
     text.Format(AfxLoadString(IDS_FOLDER_NAME_UNUSABLE), folder);
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    ShowFailure(text);
 }
 
 void InstallScreen::InstallCompleted(bool restartNeeded, bool shortcutsMissing) {
@@ -76,41 +132,23 @@ void InstallScreen::InstallFailed(const CList<FileFailure>& failures, const CLis
     else
         text.Format(AfxLoadString(IDS_INSTALL_NOT_UNDONE), static_cast<const char*>(FailureLines(failures)),
                     static_cast<const char*>(FailureLines(notRestored)));
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    ShowFailure(text);
 }
 
 void InstallScreen::RecoveryFailed(const CList<FileFailure>& notRestored) {
     CString text;
     text.Format(AfxLoadString(IDS_RECOVERY_FAILED), static_cast<const char*>(FailureLines(notRestored)));
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    ShowFailure(text);
 }
 
 void InstallScreen::JournalNotOurs(const char* path) {
     CString text;
     text.Format(AfxLoadString(IDS_JOURNAL_NOT_OURS), path);
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    ShowFailure(text);
 }
 
 void InstallScreen::Open(const char* path) { ::ShellExecuteA(NULL, "open", path, NULL, NULL, SW_SHOWNORMAL); }
 
-// A message whose "%s" stands for a name the code page may not spell: loaded and shown wide.
-static void ShowWithWideName(UINT stringId, const wchar_t* name) {
-    wchar_t format[1024] = L"";
-    int length = ::LoadStringW(AfxGetResourceHandle(), stringId, format, 1024);
-    const wchar_t* at = length > 0 ? ::wcsstr(format, L"%s") : nullptr;
-    size_t nameLength = ::wcslen(name);
-    wchar_t* text = new wchar_t[length + nameLength + 1];
-    if (at) {
-        size_t before = at - format;
-        ::wmemcpy(text, format, before);
-        ::wmemcpy(text + before, name, nameLength);
-        ::wcscpy(text + before + nameLength, at + 2);
-    } else {
-        ::wcscpy(text, format);
-    }
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-    delete[] text;
-}
 
 void InstallScreen::FolderRefused(const wchar_t* typed, bool notMade) {
     ShowWithWideName(notMade ? IDS_FOLDER_NOT_MADE : IDS_FOLDER_NAME_UNUSABLE, typed);
@@ -119,5 +157,5 @@ void InstallScreen::FolderRefused(const wchar_t* typed, bool notMade) {
 void InstallScreen::OtherProgramInFolder(const char* folder, const char* other) {
     CString text;
     text.Format(AfxLoadString(IDS_OTHER_PROGRAM_IN_FOLDER), folder, other);
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    ShowFailure(text);
 }

@@ -9,6 +9,7 @@
 #include "../res/resource.h"
 #include "../util/FileNameCompare.h"
 #include "../util/FileSystem.h"
+#include "../util/RunLog.h"
 #include "../util/ShellFolder.h"
 #include "../util/Text.h"
 #include "../util/TypedFolder.h"
@@ -112,8 +113,12 @@ void CSetupDlg::OnOK() {
     CString folder;
     wchar_t* text = FolderBoxText(::GetDlgItem(m_hWnd, IDC_INSTALL_DIR));
     TypedFolder::Outcome outcome = typed.Resolve(text, m_strStartFolder, folder);
-    if (outcome == TypedFolder::kNotMade || outcome == TypedFolder::kUnnamed)
+    if (outcome == TypedFolder::kNotMade || outcome == TypedFolder::kUnnamed) {
+        RunLogWide(outcome == TypedFolder::kNotMade ? "refused: the folder could not be made: "
+                                                    : "refused: the folder has no name this program can use: ",
+                   text);
         FolderRefused(text, outcome == TypedFolder::kNotMade);
+    }
     delete[] text;
     if (outcome == TypedFolder::kNotMade || outcome == TypedFolder::kUnnamed) {
         EndHiddenRun(kExitFolderFailed);  // the box stays as typed for a correction
@@ -124,8 +129,12 @@ void CSetupDlg::OnOK() {
     // Every later step, the uninstall entry and the shortcuts need the full path.
     CString full;
     bool usable = FullFolderPath(EnsureTrailingBackslash(m_strInstallDir), m_strStartFolder, full);
+    if (!usable)
+        RunLogLine(CString("the folder has no full path this program can use: ") + m_strInstallDir);
     CString other;
     if (usable && FindOtherProgram(context, full, other)) {
+        RunLogPath("refused: the folder holds another program's install: ", full);
+        RunLogLine(CString("the other program: ") + other);
         typed.RemoveMadeFolders();
         if (!context.Silent)
             OtherProgramInFolder(full, other);

@@ -17,6 +17,14 @@ static bool Skipped(const std::string& label) {
            EndsWithNoCase(label, "\\Software\\Wine");
 }
 
+// Every run of the program leaves its log in the temporary folder: no change of what it installs.
+static bool IsRunLog(const std::string& folder, const std::string& name) {
+    char temp[MAX_PATH + 1];
+    DWORD length = GetTempPathA(MAX_PATH + 1, temp);
+    return length > 0 && length <= MAX_PATH && lstrcmpiA(folder.c_str(), temp) == 0 &&
+           name.compare(0, 6, "Setup ") == 0 && EndsWithNoCase(name, ".log");
+}
+
 void AddFolder(const std::string& folder, const std::string& ownFolder, Entries& entries,
                const std::vector<std::string>& skip) {
     WIN32_FIND_DATAA data;
@@ -32,7 +40,7 @@ void AddFolder(const std::string& folder, const std::string& ownFolder, Entries&
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             entries[path + "\\"] = "folder";
             subfolders.push_back(path + "\\");
-        } else {
+        } else if (!IsRunLog(folder, name)) {
             entries[path] = std::to_string(data.nFileSizeLow);
         }
     } while (FindNextFileA(find, &data));
