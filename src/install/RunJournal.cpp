@@ -19,10 +19,11 @@ static int CompareTargets(const void* a, const void* b) {
 
 RunJournal::RunJournal(const char* folder, const char* entryKey)
     : m_folder(folder), m_path(RunJournalPath(folder)), m_entryKey(entryKey), m_pTargets(nullptr), m_nTargets(0),
-      m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_madeLevels(-1), m_pEntry(&m_entry), m_complete(false),
+      m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_madeLevels(-1), m_file(INVALID_HANDLE_VALUE), m_pEntry(&m_entry), m_complete(false),
       m_whole(false) {}
 
 RunJournal::~RunJournal() {
+    CloseFile();
     delete[] m_pTargets;
     delete[] m_pIndex;
 }
@@ -256,8 +257,17 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
     }
     text += CString(kEndLine) + "\r\n";
     m_pEntry = &entry;
-    DWORD error = WriteText(text, CREATE_ALWAYS);
+    // A new file, never one that lies there (a link another user placed after the recovery
+    // looked), held without sharing writes or deletion until the run ends.
+    if (!FitsMaxPath(m_path))
+        return ERROR_FILENAME_EXCED_RANGE;
+    m_file = ::CreateFileA(m_path, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, NULL);
+    if (m_file == INVALID_HANDLE_VALUE)
+        return ::GetLastError();
+    DWORD error = WriteAt(0, text, static_cast<DWORD>(text.GetLength()));
     if (error != ERROR_SUCCESS) {
+        CloseFile();
         ::DeleteFileA(m_path);
         return error;
     }
@@ -266,28 +276,25 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
     return ERROR_SUCCESS;
 }
 
-// Writes text at the journal's end (or as a new journal) and waits until it is on the disk.
-DWORD RunJournal::WriteText(const CString& text, DWORD disposition) {
-    if (!FitsMaxPath(m_path))
-        return ERROR_FILENAME_EXCED_RANGE;
-    ScopedHandle file(::CreateFileA(m_path, GENERIC_WRITE, 0, NULL, disposition,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, NULL));
-    if (!file.IsValid())
+// Writes bytes at offset, or at the end, through the journal's own handle, and waits until they
+// are on the disk.
+DWORD RunJournal::WriteAt(DWORD offset, const char* bytes, DWORD length) {
+    DWORD moved = offset == kAtEnd ? ::SetFilePointer(m_file, 0, NULL, FILE_END)
+                                   : ::SetFilePointer(m_file, static_cast<LONG>(offset), NULL, FILE_BEGIN);
+    if (moved == INVALID_SET_FILE_POINTER)
         return ::GetLastError();
-    if (disposition == OPEN_EXISTING) {
-        DWORD done = 0;
-        if (::SetFilePointer(file, kStateOffset, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
-            !::WriteFile(file, kComplete, sizeof(kComplete) - 1, &done, NULL) || done != sizeof(kComplete) - 1)
-            return ::GetLastError() ? ::GetLastError() : ERROR_WRITE_FAULT;
-        if (::SetFilePointer(file, 0, NULL, FILE_END) == INVALID_SET_FILE_POINTER)
-            return ::GetLastError();
-    }
-    DWORD length = static_cast<DWORD>(text.GetLength()), done = 0;
-    if (length && !::WriteFile(file, static_cast<const char*>(text), length, &done, NULL))
+    DWORD done = 0;
+    if (length && !::WriteFile(m_file, bytes, length, &done, NULL))
         return ::GetLastError();
     if (done != length)
         return ERROR_DISK_FULL;  // a full disk may take part of the text without an error
-    return ::FlushFileBuffers(file) ? ERROR_SUCCESS : ::GetLastError();
+    return ::FlushFileBuffers(m_file) ? ERROR_SUCCESS : ::GetLastError();
+}
+
+void RunJournal::CloseFile() {
+    if (m_file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(m_file);
+    m_file = INVALID_HANDLE_VALUE;
 }
 
 DWORD RunJournal::Complete(const CList<CString>& supersededWaiting) {
@@ -299,7 +306,10 @@ DWORD RunJournal::Complete(const CList<CString>& supersededWaiting) {
         m_cancel.AddTail(relative);
         text += kCancelKey + relative + "\r\n";
     }
-    DWORD error = WriteText(text, OPEN_EXISTING);
+    // What a complete run must still do is on the disk before the one write that marks it so.
+    DWORD error = WriteAt(kAtEnd, text, static_cast<DWORD>(text.GetLength()));
+    if (error == ERROR_SUCCESS)
+        error = WriteAt(kStateOffset, kComplete, sizeof(kComplete) - 1);
     if (error == ERROR_SUCCESS) {
         m_complete = true;
         PassKillPoint();

@@ -106,7 +106,9 @@ private:
     void Index();
     CString Relative(const char* path) const;
     void SettleWaitingRenames(bool complete);
-    DWORD WriteText(const CString& text, DWORD disposition);
+    static const DWORD kAtEnd = 0xFFFFFFFF;
+    DWORD WriteAt(DWORD offset, const char* bytes, DWORD length);
+    void CloseFile();
     bool ReadLine(char* line);
     bool ReadPlanLine(char* line);
 
@@ -119,6 +121,7 @@ private:
     Target** m_pIndex;  // sorted by name, each name once
     int m_nIndexed;
     int m_madeLevels;  // the install folder and the folders above it that the run made; -1: unread
+    HANDLE m_file;     // the journal this run writes, held from Begin to its end
     CList<CString> m_folders;
     CList<CString> m_cancel;
     SavedUninstallEntry m_entry;        // as read from the journal

@@ -142,6 +142,7 @@ void RunJournal::RollBack(CList<FileFailure>& notRestored) {
         if (error != ERROR_SUCCESS)
             notRestored.AddTail(FileFailure{"HKLM\\" + m_pEntry->Path(), error});
     }
+    CloseFile();
     if (!notRestored.IsEmpty())
         return;  // the journal stays: the next start finishes the rest
     DWORD error = DeleteIfThere(m_path);
@@ -185,6 +186,7 @@ void RunJournal::Finish() {
             ::MoveFileExA(backup, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
     }
     PassKillPoint();
+    CloseFile();
     ::DeleteFileA(m_path);
     PassKillPoint();
 }

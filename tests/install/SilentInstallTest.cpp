@@ -82,18 +82,22 @@ TEST_F(SilentInstallTest, FailuresShowNothingAndEndWith3) {
         const char* what;
         std::function<void(const std::string& target)> arrange;
         bool undone;
+        const char* entry = "File4=Extra.dat\n";
+        bool leavesNothing = false;  // a first install whose folder the run made: no folder, no journal
     } cases[] = {
         {"program that cannot be copied", [](const std::string& target) { MakeDirs(target + "Mail.exe"); }, true},
         {"source that is a folder", [&](const std::string&) { MakeDirs(app.folder + "Extra.dat"); }, true},
         {"source that cannot be opened",
          [&](const std::string&) { WriteFileBytes(app.folder + "Extra.dat", "x"); }, true},
         {"shortcut that cannot be written", [](const std::string&) {}, false},
+        {"target that is a device", [](const std::string&) {}, true, "File4=Help.txt>CON\n", true},
+        {"target Windows refuses", [](const std::string&) {}, true, "File4=Help.txt>q\"|x\n", true},
     };
     for (const auto& c : cases) {
         CleanUp(kApp);
         RemoveTree(app.folder + "Extra.dat");
         std::string target = ProposedFolder(kApp);
-        std::string settings = Settings(kApp) + "File4=Extra.dat\n";
+        std::string settings = Settings(kApp) + c.entry;
         if (!c.undone)  // a link name that makes the shortcut's path reach MAX_PATH
             settings += "[Group]\nItem0=Mail.exe>" + std::string(250, 'n') + "\n";
         WriteFileBytes(app.settings, settings);
@@ -110,6 +114,10 @@ TEST_F(SilentInstallTest, FailuresShowNothingAndEndWith3) {
         EXPECT_EQ(3u, code) << c.what;
         EXPECT_EQ(!c.undone, PathExists(target + "doc\\Help.txt")) << c.what;
         EXPECT_EQ(!c.undone, RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView())) << c.what;
+        if (c.leavesNothing) {
+            EXPECT_FALSE(PathExists(target + "SETUP.JNL")) << c.what;
+            EXPECT_FALSE(PathExists(target)) << c.what;
+        }
         RemoveTree(target);
     }
 }
