@@ -315,6 +315,29 @@ TEST_F(KillPointTest, EveryStepOfAnUninstallCanBeFinished) {
 // upgrade, the machine restarted, then the same install again, which fails at its last file:
 // version 1 is whole. Once the cause is gone, the install again: version 2 is whole, and nothing
 // of the interrupted runs is left.
+// A package whose program has another name than the installed one (a download named after its
+// version) is ended half-way through an upgrade: the installed program, started by the entry's
+// command, settles that run before its question, whatever the two programs are called.
+TEST_F(KillPointTest, ARunOfAProgramOfAnotherNameIsSettledByTheInstalledOne) {
+    ASSERT_EQ(0u, Install(1));
+    const State version1 = Now();
+    const std::string renamed = apps[1].folder + "KillApp-2.0-setup.exe";
+    ASSERT_TRUE(CopyFileA(apps[1].setupExe.c_str(), renamed.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(apps[1].settings.c_str(), (apps[1].folder + "KillApp-2.0-setup.INF").c_str(), FALSE));
+    SetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", "5");
+    robot::Process process;
+    ASSERT_TRUE(process.Start(renamed, "s", apps[1].folder));
+    DWORD code = 99;
+    EXPECT_TRUE(process.WaitForExit(&code, 60000));
+    SetEnvironmentVariableA("SETUP_KILL_AFTER_STEP", NULL);
+    ASSERT_EQ(kKilled, code);
+    ASSERT_FALSE(Now() == version1);
+    State settled;
+    UninstallAsWindowsDoes(settled);
+    EXPECT_TRUE(settled == version1) << Describe(settled);
+    EXPECT_TRUE(Now().files.empty()) << Describe(Now());
+}
+
 TEST_F(KillPointTest, EndedFromOutsideDuringALargeUpgradeThenRestarted) {
     PendingRenames pending;
     const int kFiles = 200;
