@@ -13,24 +13,13 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "bench/Stopwatch.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;
 
 namespace {
-
-double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now;
-}
 
 // Files spread over folders of 100 small files or 25 large ones, as applications ship them.
 // Wine looks up each new name in its whole folder, so with thousands of files per folder the

@@ -10,22 +10,11 @@
 #include <stdlib.h>
 #include <string>
 #include <vector>
+#include "bench/Stopwatch.h"
 #include "util/FileNameCompare.h"
 #include "util/RepeatedTargets.h"
 
 namespace {
-
-double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now;
-}
 
 long g_comparisons = 0;
 
