@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "bench/Stopwatch.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
+#include "Stopwatch.h"
 
 using namespace testing_support;
 

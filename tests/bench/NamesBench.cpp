@@ -10,9 +10,9 @@
 #include <stdlib.h>
 #include <string>
 #include <vector>
-#include "bench/Stopwatch.h"
 #include "util/FileNameCompare.h"
 #include "util/RepeatedTargets.h"
+#include "Stopwatch.h"
 
 namespace {
 
