@@ -15,7 +15,7 @@ namespace {
 // The run's journal over what CopyFiles may place, written first as the install writes it.
 class Journal {
 public:
-    Journal(const SetupContext& context, const std::string& target) : journal(target.c_str(), "SETUP.EXE") {
+    Journal(const SetupContext& context, const std::string& target) : journal(target.c_str(), UninstallEntryKey(context)) {
         CList<CString> targets;
         CopyTargets(context, SettingsFilePath(context.ExePath), target.c_str(), targets);
         EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), entry));

@@ -41,7 +41,7 @@ protected:
     // Writes the record of context's install into target and puts it in place.
     void Record(const char* message) {
         SavedUninstallEntry noEntry;
-        RunJournal journal(target.Path().c_str(), "SETUP.EXE");
+        RunJournal journal(target.Path().c_str(), UninstallEntryKey(context));
         CList<CString> targets;
         targets.AddTail(record.c_str());
         targets.AddTail(WrittenRecordPath(record.c_str()));
