@@ -11,19 +11,17 @@ static HANDLE OpenWherever(const wchar_t* path) {
                          FILE_FLAG_BACKUP_SEMANTICS, NULL);
 }
 
-static bool RealLocation(const char* path, WidePath& final, WidePath* onVolume = nullptr) {
+static bool RealLocation(const char* path, WidePath& final) {
     WidePath wide;
     if (!wide.SetFull(path))
         return false;
     ScopedHandle opened(OpenWherever(wide));
-    if (onVolume && opened.IsValid())
-        FinalPathOf(opened, *onVolume, true);
     return opened.IsValid() && FinalPathOf(opened, final);
 }
 
 OwnedFolder::OwnedFolder(const char* folder)
     : m_path(folder), m_pVerdicts(nullptr), m_nVerdicts(0), m_nCapacity(0) {
-    RealLocation(folder, m_final, &m_finalOnVolume);
+    RealLocation(folder, m_final);
 }
 
 bool LinkOnTheWay(const char* folder, const char* path) {
@@ -81,12 +79,10 @@ OwnedFolder::Removal OwnedFolder::RemoveFile(const char* path, DWORD& error) con
         error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kRemoved : kRefused;
     }
-    // Where the handle's own location cannot be told, its folder's verdict stands in. Asked below
-    // the volume's device name, the question costs no look-up of drive letters, once a file.
+    // Where the handle's own location cannot be told, its folder's verdict stands in.
     WidePath final;
-    bool inside = m_finalOnVolume.Length() > 0 && FinalPathOf(file, final, true)
-                      ? final.IsAtOrBelow(m_finalOnVolume) && final.Length() > m_finalOnVolume.Length()
-                      : !LeadsOutside(path);
+    bool inside = FinalPathOf(file, final) ? final.IsAtOrBelow(m_final) && final.Length() > m_final.Length()
+                                           : !LeadsOutside(path);
     if (!inside)
         return kOutside;
     if (DeleteThroughHandle(file))

@@ -50,7 +50,6 @@ private:
 
     CString m_path;
     WidePath m_final;  // empty where the system cannot tell
-    WidePath m_finalOnVolume;  // the same below the volume's device name
     mutable Verdict* m_pVerdicts;
     mutable int m_nVerdicts;
     mutable int m_nCapacity;

@@ -101,9 +101,7 @@ bool WidePath::IsAtOrBelow(const WidePath& folder) const {
 
 typedef DWORD(WINAPI* FinalPathFunction)(HANDLE, LPWSTR, DWORD, DWORD);
 
-bool FinalPathOf(HANDLE handle, WidePath& path, bool onVolume) {
-    const DWORD kVolumeNameNt = 2;
-    DWORD flags = onVolume ? kVolumeNameNt : 0;
+bool FinalPathOf(HANDLE handle, WidePath& path) {
     // Windows XP has no such call; the program runs there too.
     static FinalPathFunction finalPath = reinterpret_cast<FinalPathFunction>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW")));
@@ -112,11 +110,11 @@ bool FinalPathOf(HANDLE handle, WidePath& path, bool onVolume) {
     // The common path fits on the stack: the uninstall asks once a file.
     const DWORD kShort = 2 * MAX_PATH;
     wchar_t shortBuffer[kShort];
-    DWORD length = finalPath(handle, shortBuffer, kShort, flags);
+    DWORD length = finalPath(handle, shortBuffer, kShort, 0);
     if (length > 0 && length < kShort)
         return path.Set(shortBuffer, static_cast<int>(length));
     wchar_t* buffer = new wchar_t[kLongestPath + 1];
-    length = finalPath(handle, buffer, kLongestPath + 1, flags);
+    length = finalPath(handle, buffer, kLongestPath + 1, 0);
     bool known = length > 0 && length <= static_cast<DWORD>(kLongestPath) && path.Set(buffer, length);
     delete[] buffer;
     return known;

@@ -35,6 +35,4 @@ private:
 
 // The path by which the system reaches what handle names, every link on the way followed. False
 // where the system cannot say (before Windows Vista) or the call fails.
-// With onVolume, the path below the volume's own device name (\Device\...), which the system
-// tells without looking up the volume's drive letter: for comparisons of many files.
-bool FinalPathOf(HANDLE handle, WidePath& path, bool onVolume = false);
+bool FinalPathOf(HANDLE handle, WidePath& path);
