@@ -1,6 +1,6 @@
 #pragma once
 #include "../framework/AfxWinApp.h"
-#include "../util/RunLock.h"
+#include "../transaction/RunLock.h"
 
 class CSetupApp : public CWinApp {
 public:

@@ -2,7 +2,7 @@
 #include "../context/SetupContext.h"
 #include "../util/PendingReplacement.h"
 #include "InstallObserver.h"
-#include "RunJournal.h"
+#include "../transaction/RunJournal.h"
 
 // What the copy did, for the steps after it: the report, the uninstall entry (which describes
 // the files as they will be after a restart), and the undoing of a run that failed.

@@ -7,8 +7,8 @@
 #include "InstallRecord.h"
 #include "MailClient.h"
 #include "RegisterUninstall.h"
-#include "RunJournal.h"
-#include "SavedUninstallEntry.h"
+#include "../transaction/RunJournal.h"
+#include "../transaction/SavedUninstallEntry.h"
 #include "Shortcuts.h"
 #include "StepReporter.h"
 

@@ -2,16 +2,10 @@
 #include <windows.h>
 #include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
+#include "../transaction/FileFailure.h"
 
 // The most names a box lists; past them it gives their count.
 const int kMaxNamesShown = 10;
-
-// A file that the install could not place: its name as the settings file gives it (or the
-// setup program's and settings file's own names) and the system's error code.
-struct FileFailure {
-    CString name;
-    DWORD error;
-};
 
 // What the install steps report to whoever runs them, and what they ask to have shown or
 // opened: the steps never touch the screen themselves. The setup dialog shows and opens.

@@ -18,7 +18,7 @@
 #include "../framework/AfxString.h"
 #include "../util/PathSet.h"
 #include "../context/SetupContext.h"
-#include "RunJournal.h"
+#include "../transaction/RunJournal.h"
 
 // The record of the program at exePath: its path up to the last '.', then "REC", as the
 // settings file ends in "INF".

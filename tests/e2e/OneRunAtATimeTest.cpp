@@ -10,7 +10,7 @@
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 #include "util/RegistryPaths.h"
-#include "util/RunLock.h"
+#include "transaction/RunLock.h"
 
 using namespace testing_support;
 

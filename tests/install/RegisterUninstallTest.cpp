@@ -3,7 +3,7 @@
 #include <string>
 #include "app/Settings.h"
 #include "install/RegisterUninstall.h"
-#include "install/SavedUninstallEntry.h"
+#include "transaction/SavedUninstallEntry.h"
 #include "uninstall/UninstallRegistry.h"
 #include "support/TestSupport.h"
 #include "util/RegistryPaths.h"

@@ -40,7 +40,7 @@
 #include <windows.h>
 #include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
-#include "InstallObserver.h"
+#include "FileFailure.h"
 #include "SavedUninstallEntry.h"
 
 // The journal of a run in folder (which ends with a backslash).
