@@ -2,7 +2,7 @@
 #include "../framework/AfxMessageBox.h"
 #include "../install/InstallRecord.h"
 #include "../transaction/RunJournal.h"
-#include "../transaction/SavedUninstallEntry.h"
+#include "../install/LastSteps.h"
 #include "../res/resource.h"
 #include "../ui/InstallScreen.h"
 #include "../ui/SetupDlg.h"
@@ -87,7 +87,7 @@ bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
     const SetupContext& context = TheSetupContext();
     CList<FileFailure> notRestored;
     CString settled = EnsureTrailingBackslash(folder);
-    RecoveryResult result = RecoverInterruptedRun(settled, UninstallEntryKey(context), notRestored);
+    RecoveryResult result = SettleInterruptedRun(context, settled, notRestored);
     ReportRecovery(folder, result == kRecovered, notRestored);
     switch (result) {
     case kNoInterruptedRun:

@@ -22,7 +22,11 @@ static BOOL CopyWholePaths(const char* from, const char* to, BOOL failIfExists) 
 //   target absent, folder there    CopyFileA (1 call)
 //   target folder missing          create it once per run, copy again
 //   target present                 kept aside by the run journal (attributes cleared), then copied
-//   target in use                  asked about once the rest is copied, then left to the restart
+//   target in use                  asked about once the rest is copied, then its copy waits
+//                                  beside it for the restart (renamed only at the commit)
+//   the uninstaller's own files    written beside, flushed, and put in place by one rename
+//   (setup program, settings)      (RunJournal::ReplaceWhole): the entry's command never
+//                                  finds a missing or cut program
 //   source not in the package      skipped silently
 //   source there but unreadable    the copy's error code, a failure like any other
 //   source and target the same     nothing to do (the installed copy run again)
@@ -59,6 +63,7 @@ struct FileCopy {
     CString target;
     CString name;
     bool listed;
+    bool whole;  // replaced by one rename: a file the uninstall entry's command needs
 };
 
 bool IsExistsError(DWORD error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
@@ -117,7 +122,7 @@ public:
     // Copies a file that replaces an existing one; a target in use waits for ResolveFilesInUse.
     // False only when the package does not hold the source.
     bool Place(const FileCopy& file) {
-        DWORD error = CopyReplacing(file.source, file.target);
+        DWORD error = file.whole ? CopyWhole(file) : CopyReplacing(file.source, file.target);
         if (error == ERROR_SUCCESS)
             return true;
         if (error == kTargetInUse) {
@@ -158,7 +163,7 @@ public:
             if (m_waiting.Contains(file.target) && ::GetFileAttributesA(waiting) != INVALID_FILE_ATTRIBUTES)
                 error = m_journal.KeepAside(waiting);
             if (error == ERROR_SUCCESS)
-                error = ScheduleReplacement(file.source, file.target);
+                error = PlaceWaitingCopy(file.source, file.target);
             if (error == ERROR_SUCCESS) {
                 m_outcome.replaced.Add(file.target);
                 PassKillPoint();
@@ -188,6 +193,35 @@ private:
         if (IsDiskFullError(error))
             ::DeleteFileA(target);
         return error;
+    }
+
+    // Writes source beside target and puts it in target's place by one rename; ERROR_SUCCESS,
+    // kTargetInUse or the error.
+    DWORD CopyWhole(const FileCopy& file) {
+        DWORD attributes = ::GetFileAttributesA(file.target);
+        bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+        if (existed && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return ERROR_ACCESS_DENIED;  // as a copy over a folder is refused
+        if (existed && IsSameFile(file.source, file.target))
+            return ERROR_SUCCESS;
+        CString written = WrittenBesidePath(file.target);
+        DWORD error = ERROR_SUCCESS;
+        if (!CopyWholePaths(file.source, written, FALSE))
+            error = ::GetLastError();
+        if (error == ERROR_SUCCESS)
+            error = FlushFile(written);
+        if (error == ERROR_SUCCESS)
+            error = m_journal.ReplaceWhole(written, file.target);
+        if (error != ERROR_SUCCESS) {
+            ::DeleteFileA(written);
+            return existed && IsInUseError(error) ? kTargetInUse : error;
+        }
+        if (!existed)
+            return Created(file.target);
+        PassKillPoint();
+        if (m_waiting.Contains(file.target))
+            m_outcome.supersededWaiting.AddTail(file.target);
+        return ERROR_SUCCESS;
     }
 
     // The earlier file goes aside first, so that a failed run can put it back.
@@ -272,7 +306,7 @@ bool CopyEntry(const SetupContext& context, const char* entry, const CString& ta
         return false;
     if (IsSettingsTypeFile(source))
         return copier.PlaceIfAbsent(context.ExeFolder + source, target);
-    return copier.Place(FileCopy{context.ExeFolder + source, target, source, true});
+    return copier.Place(FileCopy{context.ExeFolder + source, target, source, true, false});
 }
 
 // The setup program and its settings file are the uninstaller: a cut or missing copy of
@@ -299,10 +333,10 @@ void CopyFiles(const SetupContext& context, const char* settingsPath, const char
         observer.SetProgress(++position);
     }
     CString settingsTarget = folder + settingsName;
-    copier.Place(FileCopy{settingsPath, settingsTarget, PathFileName(settingsPath), false});
+    copier.Place(FileCopy{settingsPath, settingsTarget, PathFileName(settingsPath), false, true});
     observer.SetProgress(++position);
     CString programTarget = CString(targetFolder) + PathFileName(context.ExePath);
-    copier.Place(FileCopy{context.ExePath, programTarget, PathFileName(context.ExePath), false});
+    copier.Place(FileCopy{context.ExePath, programTarget, PathFileName(context.ExePath), false, true});
     observer.SetProgress(++position);
 
     copier.ResolveFilesInUse();
@@ -316,8 +350,13 @@ void CopyTargets(const SetupContext& context, const char* settingsPath, const ch
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;)
         if (EntryTargetPath(context.FileList.GetNext(pos), folder, source, target))
             targets.AddTail(target);
-    targets.AddTail(folder + InstalledSettingsName(context.ExePath, settingsPath));
-    targets.AddTail(folder + PathFileName(context.ExePath));
+    // The uninstaller's files, and the names their new copies wait under.
+    CString settingsTarget = folder + InstalledSettingsName(context.ExePath, settingsPath);
+    CString programTarget = folder + PathFileName(context.ExePath);
+    targets.AddTail(settingsTarget);
+    targets.AddTail(WrittenBesidePath(settingsTarget));
+    targets.AddTail(programTarget);
+    targets.AddTail(WrittenBesidePath(programTarget));
 }
 
 CString MainProgramPath(const SetupContext& context, const char* targetFolder) {

@@ -5,11 +5,11 @@
 #include "../util/Text.h"
 #include "CopyFiles.h"
 #include "InstallRecord.h"
-#include "MailClient.h"
-#include "RegisterUninstall.h"
 #include "../transaction/RunJournal.h"
 #include "../transaction/SavedUninstallEntry.h"
-#include "Shortcuts.h"
+#include "Completion.h"
+#include "LastSteps.h"
+#include "RegisterUninstall.h"
 #include "StepReporter.h"
 
 // The uninstall entry and the record, both or neither: a record is written beside the old
@@ -42,7 +42,7 @@ static void RunTargets(const SetupContext& context, const char* settingsPath, co
     CopyTargets(context, settingsPath, target, targets);
     CString record = InstallRecordPath(CString(target) + PathFileName(context.ExePath));
     targets.AddTail(record);
-    targets.AddTail(WrittenRecordPath(record));
+    targets.AddTail(WrittenBesidePath(record));
 }
 
 // The files in counts: the log has a line per step, not per file.
@@ -55,17 +55,9 @@ static void LogCopy(const SetupContext& context, const CopyOutcome& copy) {
     RunLogLine(line);
 }
 
-static void LogShortcuts(const InstallOptions& options, int failures) {
-    CString line;
-    line.Format("shortcuts: Send To %s, desktop %s, Start-menu group %s, for %s; %d could not be written",
-                options.sendTo ? "yes" : "no", options.desktop ? "yes" : "no", options.startMenu ? "yes" : "no",
-                options.allUsers ? "all users" : "this user", failures);
-    RunLogLine(line);
-}
-
-// Marks the run complete in its journal; a journal that cannot say so takes the run back.
+// Commits the run in its journal; a journal that cannot say so takes the run back.
 static bool IsCompleted(RunJournal& journal, CopyOutcome& copy) {
-    DWORD error = journal.Complete(copy.supersededWaiting);
+    DWORD error = journal.Complete(copy.supersededWaiting, copy.replaced.Targets());
     if (error == ERROR_SUCCESS)
         return true;
     copy.failures.AddTail(FileFailure{PathFileName(journal.Path()), error});
@@ -81,7 +73,7 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     CString entryKey = UninstallEntryKey(context);
     // A run that an earlier start left half-done in this folder is settled first.
     CList<FileFailure> notRestored;
-    RecoveryResult recovery = RecoverInterruptedRun(target, entryKey, notRestored);
+    RecoveryResult recovery = SettleInterruptedRun(context, target, notRestored);
     switch (recovery) {
     case kRecoveryFailed:
         observer.RecoveryFailed(notRestored);
@@ -109,7 +101,7 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     // The entry as it is once an earlier run is settled.
     SavedUninstallEntry earlier(context);
     RunJournal journal(target, entryKey);
-    DWORD error = journal.Begin(targets, copy.createdFolders, earlier);
+    DWORD error = journal.Begin(targets, copy.createdFolders, earlier, LastStepsWord(request.options));
     if (error != ERROR_SUCCESS) {
         copy.failures.AddTail(FileFailure{PathFileName(journal.Path()), error});
         journal.RollBack(notRestored);
@@ -129,21 +121,16 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
         observer.InstallFailed(copy.failures, notRestored);
         return kInstallUndone;
     }
-    journal.Finish();
+    // Committed: from here on the run is finished, by this start or by the next one.
+    DWORD scheduled = journal.Finish();
+    if (scheduled != ERROR_SUCCESS)
+        RunLogFailure("a file in use could not be left to the next start of Windows", target, scheduled);
     RunLogLine(CString("install record and uninstall entry written: ") + UninstallEntryName(context));
     observer.FilesInstalled();
-
-    // COM is set up once for all the shortcuts of the run.
-    LinkSession links;
-    CString mainProgram = MainProgramPath(context, target);
-    CreateShortcuts(context, request.options, mainProgram, links, observer);
-    RegisterMailClient(context, target, mainProgram);
-    if (!context.Client.IsEmpty())
-        RunLogLine(CString("mail client registered: ") + context.Client);
-    CreateStartMenuGroup(context, request.options, target, links, observer);
-    LogShortcuts(request.options, observer.LinkFailures());
+    DoLastSteps(context, target, request.options, observer);
+    journal.End();
     FinishInstall(context, target, !copy.replaced.IsEmpty(), observer.LinkFailures() > 0, observer);
-    if (observer.LinkFailures())
+    if (observer.LinkFailures() || scheduled != ERROR_SUCCESS)
         return kInstallIncomplete;
     return copy.replaced.IsEmpty() ? kInstallFinished : kInstallRestartNeeded;
 }

@@ -90,7 +90,6 @@ CString InstallRecordText(const SetupContext& context, const char* targetFolder,
     return text;
 }
 
-CString WrittenRecordPath(const char* recordPath) { return CString(recordPath) + ".~tmp"; }
 
 RecordFile::RecordFile(const SetupContext& context, const char* targetFolder)
     : m_folder(targetFolder), m_path(InstallRecordPath(m_folder + PathFileName(context.ExePath))) {}
@@ -104,7 +103,7 @@ DWORD RecordFile::Write(const SetupContext& context, const char* uninstallMessag
     CList<CString> earlier;
     ReadRecordedFiles(m_path, earlier);
     CString text = InstallRecordText(context, m_folder, uninstallMessage, earlier);
-    CString written = WrittenRecordPath(m_path);
+    CString written = WrittenBesidePath(m_path);
     if (!FitsMaxPath(written))
         return ERROR_FILENAME_EXCED_RANGE;
     ::SetFileAttributesA(written, FILE_ATTRIBUTE_NORMAL);  // left by a run that ended early
@@ -126,15 +125,10 @@ DWORD RecordFile::Write(const SetupContext& context, const char* uninstallMessag
 }
 
 DWORD RecordFile::Commit(RunJournal& journal) {
-    // The old record is kept aside until the run is complete, read-only or hidden as it may be.
-    if (::GetFileAttributesA(m_path) != INVALID_FILE_ATTRIBUTES) {
-        DWORD error = journal.KeepAside(m_path);
-        if (error != ERROR_SUCCESS)
-            return error;
-    }
-    if (!::MoveFileExA(m_written, m_path, MOVEFILE_WRITE_THROUGH))
-        return ::GetLastError();
-    m_written.Empty();
-    PassKillPoint();
-    return ERROR_SUCCESS;
+    // The old record is kept as the backup until the run is complete; the new one takes its
+    // place by one rename, so that the uninstall never finds the folder without one.
+    DWORD error = journal.ReplaceWhole(m_written, m_path);
+    if (error == ERROR_SUCCESS)
+        m_written.Empty();
+    return error;
 }

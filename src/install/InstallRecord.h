@@ -42,9 +42,6 @@ bool KeepsEarlierEntry(const char* entry, const PathSet& listed, const char* tar
 CString InstallRecordText(const SetupContext& context, const char* targetFolder, const char* uninstallMessage,
                           const CList<CString>& earlier);
 
-// Where a new record waits beside recordPath until it takes the old one's place: "<record>.~tmp".
-CString WrittenRecordPath(const char* recordPath);
-
 // A new record, written beside the old one, flushed to the disk and checked before it takes the
 // old one's place, so that a run that fails keeps the earlier record whole.
 class RecordFile {
@@ -58,7 +55,8 @@ public:
     // Reads the earlier record and writes the new one (InstallRecordText) beside it;
     // ERROR_SUCCESS only when every byte is written.
     DWORD Write(const SetupContext& context, const char* uninstallMessage);
-    // Puts the written record in the old one's place; the old one is kept aside by journal.
+    // Puts the written record (WrittenBesidePath) in the old one's place by one rename; the old
+    // one is kept by journal.
     DWORD Commit(RunJournal& journal);
     const CString& Path() const { return m_path; }
 

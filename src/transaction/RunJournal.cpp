@@ -9,8 +9,11 @@
 #include "../util/SafePath.h"
 #include "../util/Scoped.h"
 #include "../util/Text.h"
+#include "FolderListing.h"
 
 CString RunJournalPath(const char* folder) { return CString(folder) + kJournalName; }
+
+CString WrittenBesidePath(const char* target) { return CString(target) + kWrittenSuffix; }
 
 static int CompareTargets(const void* a, const void* b) {
     return CompareFileNames((*static_cast<RunJournal::Target* const*>(a))->name,
@@ -91,85 +94,9 @@ RunJournal::Target* RunJournal::Find(const char* relative) const {
     return found ? *found : nullptr;
 }
 
-namespace {
-
-// The names in the folders that the targets lie in, read once a folder: what exists before the
-// run, with its attributes, and which folders do not exist yet.
-class FolderListing {
-public:
-    explicit FolderListing(const CString& root) : m_root(root), m_pIndex(nullptr) {}
-    ~FolderListing() { delete[] m_pIndex; }
-    FolderListing(const FolderListing&) = delete;
-    FolderListing& operator=(const FolderListing&) = delete;
-
-    // Lists sub (relative, ending with a backslash, or empty) once; false when it does not exist.
-    bool List(const CString& sub) {
-        for (POSITION pos = m_listed.GetHeadPosition(); pos;)
-            if (SameFileName(m_listed.GetNext(pos), sub))
-                return true;
-        for (POSITION pos = m_missing.GetHeadPosition(); pos;)
-            if (SameFileName(m_missing.GetNext(pos), sub))
-                return false;
-        WIN32_FIND_DATAA found;
-        ScopedFindHandle find(::FindFirstFileA(m_root + sub + "*", &found));
-        if (!find.IsValid()) {
-            DWORD error = ::GetLastError();
-            if (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY) {
-                m_missing.AddTail(sub);
-                return false;
-            }
-            m_listed.AddTail(sub);
-            return true;
-        }
-        m_listed.AddTail(sub);
-        do {
-            if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
-                m_entries.AddTail(Entry{sub + found.cFileName, found.dwFileAttributes});
-        } while (::FindNextFileA(find, &found));
-        delete[] m_pIndex;
-        m_pIndex = nullptr;
-        return true;
-    }
-
-    // The attributes of relative before the run; INVALID_FILE_ATTRIBUTES when it is not there.
-    DWORD Attributes(const char* relative) {
-        if (!m_pIndex) {
-            m_nCount = m_entries.GetCount();
-            m_pIndex = new const Entry*[m_nCount ? m_nCount : 1];
-            int i = 0;
-            for (POSITION pos = m_entries.GetHeadPosition(); pos;)
-                m_pIndex[i++] = &m_entries.GetNext(pos);
-            qsort(m_pIndex, m_nCount, sizeof(const Entry*), CompareEntries);
-        }
-        Entry key{relative, 0};
-        const Entry* pKey = &key;
-        const Entry** found =
-            static_cast<const Entry**>(bsearch(&pKey, m_pIndex, m_nCount, sizeof(const Entry*), CompareEntries));
-        return found ? (*found)->attributes : INVALID_FILE_ATTRIBUTES;
-    }
-
-private:
-    struct Entry {
-        CString name;
-        DWORD attributes;
-    };
-    static int CompareEntries(const void* a, const void* b) {
-        return CompareFileNames((*static_cast<const Entry* const*>(a))->name,
-                                (*static_cast<const Entry* const*>(b))->name);
-    }
-    CString m_root;
-    CList<CString> m_listed;
-    CList<CString> m_missing;
-    CList<Entry> m_entries;
-    const Entry** m_pIndex;
-    int m_nCount;
-};
-
-
-}  // namespace
 
 DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& createdFolders,
-                        const SavedUninstallEntry& entry) {
+                        const SavedUninstallEntry& entry, const char* after) {
     // The install folder and the folders above it that the run made are counted, the rest named.
     m_madeLevels = 0;
     for (POSITION pos = createdFolders.GetHeadPosition(); pos;) {
@@ -239,7 +166,10 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
 
     CString made;
     made.Format("%s%d\r\n", kMadeKey, m_madeLevels);
+    m_after = after;
     CString text = CString(kRunning) + kComment + entry.JournalLines() + made;
+    if (!m_after.IsEmpty())
+        text += kAfterKey + m_after + "\r\n";
     for (POSITION pos = m_folders.GetHeadPosition(); pos;)
         text += kFolderKey + m_folders.GetNext(pos) + "\r\n";
     for (int i = 0; i < m_nTargets; ++i) {
@@ -297,15 +227,21 @@ void RunJournal::CloseFile() {
     m_file = INVALID_HANDLE_VALUE;
 }
 
-DWORD RunJournal::Complete(const CList<CString>& supersededWaiting) {
-    CString text;
-    for (POSITION pos = supersededWaiting.GetHeadPosition(); pos;) {
-        CString relative = Relative(supersededWaiting.GetNext(pos));
+// Appends a line of key and path relative to the folder for each of paths, and the name to names.
+void RunJournal::AddLines(const char* key, const CList<CString>& paths, CList<CString>& names, CString& text) const {
+    for (POSITION pos = paths.GetHeadPosition(); pos;) {
+        CString relative = Relative(paths.GetNext(pos));
         if (relative.IsEmpty())
             continue;
-        m_cancel.AddTail(relative);
-        text += kCancelKey + relative + "\r\n";
+        names.AddTail(relative);
+        text += key + relative + "\r\n";
     }
+}
+
+DWORD RunJournal::Complete(const CList<CString>& supersededWaiting, const CList<CString>& waitingRenames) {
+    CString text;
+    AddLines(kCancelKey, supersededWaiting, m_cancel, text);
+    AddLines(kRenameKey, waitingRenames, m_renames, text);
     // What a complete run must still do is on the disk before the one write that marks it so.
     DWORD error = WriteAt(kAtEnd, text, static_cast<DWORD>(text.GetLength()));
     if (error == ERROR_SUCCESS)

@@ -6,28 +6,34 @@
 // beside the setup program's copy, "SETUP.JNL" whatever the program's own name, so that any
 // setup program that works on the folder later finds it:
 // every target it may replace with the name of its backup, every file and folder it may
-// create, the saved uninstall entry, and the replacements that earlier runs left waiting for
-// the restart. A target that the run replaces is first moved aside under its backup name; a
-// backup is never overwritten and never deleted before the run is complete or taken back.
+// create, the saved uninstall entry, the replacements that earlier runs left waiting for the
+// restart, and the engine's word for what it does once the run is committed. A target that the
+// run replaces is first kept under its backup name; a backup is never overwritten and never
+// deleted before the run is complete or taken back.
 //   - A run that fails takes itself back from the journal (RollBack): every backup returns,
-//     what the run created goes, its own waiting replacements go and the earlier entry
-//     returns. Each step is checked; what cannot be restored is reported and the journal
-//     stays for the next start.
-//   - A run that succeeds marks the journal complete, then deletes the backups and the
-//     journal (Finish).
+//     what the run created goes, the earlier entry returns. Each step is checked; what cannot
+//     be restored is reported and the journal stays for the next start.
+//   - A run that succeeds commits (Complete): the renames it leaves for the restart and the
+//     earlier ones it superseded are written first, then the one write that marks it complete.
+//     Only then are its renames given to the system's list (Finish), the backups deleted, the
+//     engine's last steps done, and the journal deleted (End). A restart before the commit
+//     finds nothing in the list of this run's: the next start takes the run back.
 //   - Every start of the program looks for a journal in the folder it works on first
-//     (RecoverInterruptedRun): it takes a run that was not complete back, and finishes one
-//     that was.
+//     (RecoverInterruptedRun, Recovery.h): it takes a run that was not complete back, and
+//     finishes one that was, its last steps included.
 // The journal is text in the code page, one "key=value" line each:
 //   State=Running | State=Complete        (rewritten in place when the run is complete)
 //   Entry=, EntryExisted=, EntryValue=     the saved uninstall entry (SavedUninstallEntry)
 //   Made=n                                 the run made the folder and the n-1 folders above it
+//   After=word                             what the engine does once the run is committed
 //   Folder=C:\...\sub                      a folder the run creates below it (full path), outermost first
 //   Replace=attributes,waiting,backup>target   a target there before the run
 //   Create=waiting,target                  a target that was not there
 //   End=                                   the plan is whole
 //   Cancel=target                          (after End) an earlier waiting replacement that
 //                                          the complete run superseded
+//   Rename=target                          (after End) "<target>.~new" takes target's place at
+//                                          the restart
 // Targets and backups are relative to the folder; waiting counts the renames of
 // "<target>.~new" to target that the system's list held before the run.
 //
@@ -41,10 +47,14 @@
 #include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
 #include "FileFailure.h"
+#include "../util/OwnedFolder.h"
 #include "SavedUninstallEntry.h"
 
 // The journal of a run in folder (which ends with a backslash).
 CString RunJournalPath(const char* folder);
+// Where the new copy of a file that is replaced whole waits beside it: "<target>.~tmp". The
+// plan holds it as a file the run creates.
+CString WrittenBesidePath(const char* target);
 
 // What reading a journal found.
 enum JournalReading {
@@ -73,22 +83,36 @@ public:
     RunJournal& operator=(const RunJournal&) = delete;
 
     // Plans the run over targets (full paths in the folder; each is taken once) and the folders
-    // the run has made already (full paths, outermost first), saves entry's lines, and writes
-    // the journal to the disk. ERROR_SUCCESS, or the error that kept it from the disk: then
-    // the run must change nothing.
-    DWORD Begin(const CList<CString>& targets, const CList<CString>& createdFolders, const SavedUninstallEntry& entry);
+    // the run has made already (full paths, outermost first), saves entry's lines and after
+    // (letters and digits: the engine's word for its steps after the commit), and writes the
+    // journal to the disk. ERROR_SUCCESS, or the error that kept it from the disk: then the run
+    // must change nothing.
+    DWORD Begin(const CList<CString>& targets, const CList<CString>& createdFolders, const SavedUninstallEntry& entry,
+                const char* after);
 
     // Moves target (a full path the plan holds) aside under its backup name. A target that was
     // not there before the run, or whose earlier file is already kept, is the run's own: it is
     // deleted. ERROR_SUCCESS or the error; a target the plan lacks is refused.
     DWORD KeepAside(const char* target);
 
-    // The run placed everything: the journal says so on the disk, with the earlier waiting
-    // replacements (full target paths) that the run superseded and that now go.
-    DWORD Complete(const CList<CString>& supersededWaiting);
-    // Ends a complete run: the backups and superseded replacements go (a backup in use at the
-    // restart), then the journal.
-    void Finish();
+    // Puts written (a new file beside target, flushed) in target's place by one rename, so that
+    // target is whole at every instant: the earlier file is kept under its backup name as a
+    // second name of the same file (a copy where the volume has no such names). Both full paths
+    // the plan holds. ERROR_SUCCESS or the error (one of IsInUseError's where a program holds
+    // target open).
+    DWORD ReplaceWhole(const char* written, const char* target);
+
+    // The commit: the run placed everything. The earlier waiting replacements (full target
+    // paths) that the run superseded, and the targets whose "<target>.~new" takes their place at
+    // the restart, go to the disk, then the one write that marks the run complete.
+    DWORD Complete(const CList<CString>& supersededWaiting, const CList<CString>& waitingRenames);
+    // Carries out a complete run's commit, once or again after a cut: the superseded
+    // replacements go, the run's renames missing from the system's list are added, the backups
+    // go (one in use at the restart). The journal stays for End. ERROR_SUCCESS, or the error of
+    // a rename the system's list refused.
+    DWORD Finish();
+    // The engine's last steps are done: the journal goes.
+    void End();
     // Takes the run back; notRestored gets what could not be restored. The journal goes only
     // when nothing is left; otherwise it stays for the next start.
     void RollBack(CList<FileFailure>& notRestored);
@@ -96,6 +120,7 @@ public:
     // Reads the journal left in the folder.
     JournalReading Read();
     bool IsComplete() const { return m_complete; }
+    const CString& After() const { return m_after; }
     const CString& Path() const { return m_path; }
     // The plan was written to its end: without it the run had changed nothing yet.
     bool IsWhole() const { return m_whole; }
@@ -106,6 +131,8 @@ private:
     void Index();
     CString Relative(const char* path) const;
     void SettleWaitingRenames(bool complete);
+    DWORD ScheduleRenames(const OwnedFolder& owned);
+    void AddLines(const char* key, const CList<CString>& paths, CList<CString>& names, CString& text) const;
     static const DWORD kAtEnd = 0xFFFFFFFF;
     DWORD WriteAt(DWORD offset, const char* bytes, DWORD length);
     void CloseFile();
@@ -124,19 +151,10 @@ private:
     HANDLE m_file;     // the journal this run writes, held from Begin to its end
     CList<CString> m_folders;
     CList<CString> m_cancel;
+    CList<CString> m_renames;
+    CString m_after;
     SavedUninstallEntry m_entry;        // as read from the journal
     const SavedUninstallEntry* m_pEntry;  // the one to restore
     bool m_complete;
     bool m_whole;  // the plan was written to its end
 };
-
-enum RecoveryResult {
-    kNoInterruptedRun,   // no journal: nothing to do
-    kRecovered,          // an interrupted run was taken back, or finished
-    kRecoveryFailed,     // some of it could not be restored: the journal stays for the next try
-    kRecoveryRefused,    // the journal is not the program's own: nothing was touched
-};
-
-// Looks for the journal in folder, and takes back or finishes the run that left it;
-// notRestored gets what could not be restored. entryKey as for RunJournal.
-RecoveryResult RecoverInterruptedRun(const char* folder, const char* entryKey, CList<FileFailure>& notRestored);

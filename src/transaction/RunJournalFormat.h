@@ -18,8 +18,14 @@ static const char kReplaceKey[] = "Replace=";
 static const char kCreateKey[] = "Create=";
 static const char kEndLine[] = "End=";
 static const char kCancelKey[] = "Cancel=";
+static const char kRenameKey[] = "Rename=";
+static const char kAfterKey[] = "After=";
+// The engine's word for what it still does once the run is committed: letters and digits.
+const int kMaxAfterLength = 16;
 // A backup's name: the target's with this, and a number where that name was taken.
 static const char kBackupSuffix[] = ".~old";
+// A new copy written beside the file it replaces whole.
+static const char kWrittenSuffix[] = ".~tmp";
 // No plan of this program comes near it: a larger file is not the program's own.
 const unsigned long kMaxJournalBytes = 64UL * 1024 * 1024;
 // The most renames of one target that the system's list may hold waiting.

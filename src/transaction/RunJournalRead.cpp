@@ -63,6 +63,17 @@ bool RunJournal::ReadPlanLine(char* line) {
         m_madeLevels = levels;
         return true;
     }
+    if (StartsWith(line, kAfterKey)) {
+        const char* word = line + strlen(kAfterKey);
+        size_t length = strlen(word);
+        if (!m_after.IsEmpty() || length == 0 || length > static_cast<size_t>(kMaxAfterLength))
+            return false;
+        for (const char* p = word; *p; ++p)
+            if (!((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')))
+                return false;
+        m_after = word;
+        return true;
+    }
     if (StartsWith(line, kFolderKey)) {
         const char* folder = line + strlen(kFolderKey);
         // A folder the run made lies below its folder, never the folder itself or one above.
@@ -112,11 +123,17 @@ bool RunJournal::ReadLine(char* line) {
     }
     if (!m_whole)
         return ReadPlanLine(line);
-    // After the plan only the superseded replacements that a complete run lists.
-    if (!StartsWith(line, kCancelKey) || !IsOrdinaryRelativePath(line + strlen(kCancelKey)))
-        return false;
-    m_cancel.AddTail(line + strlen(kCancelKey));
-    return true;
+    // After the plan only what a complete run lists: the superseded replacements and the renames
+    // it leaves for the restart.
+    if (StartsWith(line, kCancelKey) && IsOrdinaryRelativePath(line + strlen(kCancelKey))) {
+        m_cancel.AddTail(line + strlen(kCancelKey));
+        return true;
+    }
+    if (StartsWith(line, kRenameKey) && IsOrdinaryRelativePath(line + strlen(kRenameKey))) {
+        m_renames.AddTail(line + strlen(kRenameKey));
+        return true;
+    }
+    return false;
 }
 
 // True when the file opened is the one at the journal's name in folder itself, not one that a

@@ -18,17 +18,18 @@ bool IsInUseError(DWORD error) {
 
 CString PendingReplacementPath(const char* target) { return CString(target) + kPendingSuffix; }
 
-DWORD ScheduleReplacement(const char* source, const char* target) {
+DWORD PlaceWaitingCopy(const char* source, const char* target) {
     CString waiting = PendingReplacementPath(target);
     if (!FitsMaxPath(waiting) || !FitsMaxPath(source))
         return ERROR_FILENAME_EXCED_RANGE;
+    DWORD error = RenameScheduleAccess();
+    if (error != ERROR_SUCCESS)
+        return error;
     // A replacement left waiting by an earlier run is replaced as any other file.
     ::SetFileAttributesA(waiting, FILE_ATTRIBUTE_NORMAL);
-    if (!::CopyFileA(source, waiting, FALSE))
-        return ::GetLastError();
-    if (::MoveFileExA(waiting, target, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
+    if (::CopyFileA(source, waiting, FALSE))
         return ERROR_SUCCESS;
-    DWORD error = ::GetLastError();  // scheduling needs the right to write the system's list
+    error = ::GetLastError();
     ::DeleteFileA(waiting);
     return error;
 }

@@ -12,9 +12,11 @@ bool IsInUseError(DWORD error);
 // The name beside target under which its replacement waits for the restart.
 CString PendingReplacementPath(const char* target);
 
-// Copies source beside target and schedules it to replace target at the next start of
-// Windows; ERROR_SUCCESS, or the error of the step that failed (nothing is left behind then).
-DWORD ScheduleReplacement(const char* source, const char* target);
+// Copies source beside target, under the name its replacement waits by. Only a complete run
+// gives it to the system's list of renames, so that a restart never brings in part of a run.
+// ERROR_SUCCESS, or the error of the step that failed (nothing is left behind then); the right
+// to write that list is asked for first, as the run will need it.
+DWORD PlaceWaitingCopy(const char* source, const char* target);
 
 // The targets of one run whose replacements wait for the restart.
 class PendingReplacements {

@@ -13,6 +13,14 @@ const char* ScheduledPlainPath(const char* name) {
     return name;
 }
 
+DWORD RenameScheduleAccess() {
+    HKEY key = NULL;
+    LONG result = ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key);
+    if (result == ERROR_SUCCESS)
+        ::RegCloseKey(key);
+    return static_cast<DWORD>(result);
+}
+
 RenameSchedule::RenameSchedule() : m_pWide(nullptr), m_pPairs(nullptr), m_nCount(0) {
     ScopedRegKey key;
     if (!OpenRegKey(HKEY_LOCAL_MACHINE, kSessionManagerKey, KEY_READ, key))

@@ -39,5 +39,8 @@ private:
     int m_nCount;
 };
 
+// ERROR_SUCCESS when this program may add to the list, else the error that refuses it.
+DWORD RenameScheduleAccess();
+
 // A name of the list as a plain path.
 const char* ScheduledPlainPath(const char* name);

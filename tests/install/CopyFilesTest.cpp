@@ -18,12 +18,13 @@ public:
     Journal(const SetupContext& context, const std::string& target) : journal(target.c_str(), UninstallEntryKey(context)) {
         CList<CString> targets;
         CopyTargets(context, SettingsFilePath(context.ExePath), target.c_str(), targets);
-        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), entry));
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), entry, ""));
     }
     // The run is complete: the backups and the journal go.
     void Finish(const CopyOutcome& outcome) {
-        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Complete(outcome.supersededWaiting));
-        journal.Finish();
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Complete(outcome.supersededWaiting, outcome.replaced.Targets()));
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Finish());
+        journal.End();
     }
     SavedUninstallEntry entry;  // none: the copy alone
     RunJournal journal;
@@ -247,13 +248,16 @@ TEST_F(CopyFilesTest, FilesInUseWaitForTheRestart) {
     EXPECT_EQ("busy", ReadFileBytes(target / "B.EXE"));
     EXPECT_EQ("B.EXE", ReadFileBytes(target / "B.EXE.~new"));
     EXPECT_EQ("C.dll", ReadFileBytes(target / "C.dll.~new"));
-    EXPECT_EQ((std::vector<std::string>{target / "B.EXE.~new>" + target / "B.EXE",
-                                        target / "C.dll.~new>" + target / "C.dll"}),
-              pending.AddedRenamesInto(target.Path()));
     EXPECT_STREQ((target / "B.EXE.~new").c_str(), outcome.replaced.Placed((target / "B.EXE").c_str()));
     EXPECT_STREQ((target / "A.exe").c_str(), outcome.replaced.Placed((target / "A.exe").c_str()));
     EXPECT_EQ(6, recorder.positions.back());
+    // The restart is given the renames only once the run is complete: a restart before that
+    // brings in nothing of it.
+    EXPECT_TRUE(pending.AddedRenamesInto(target.Path()).empty());
     journal.Finish(outcome);
+    EXPECT_EQ((std::vector<std::string>{target / "B.EXE.~new>" + target / "B.EXE",
+                                        target / "C.dll.~new>" + target / "C.dll"}),
+              pending.AddedRenamesInto(target.Path()));
 }
 
 // A source the package does not contain is skipped; one that is there but cannot be read is a

@@ -351,8 +351,8 @@ TEST_F(InstallSequenceTest, FilesInUseAreReplacedAtTheRestart) {
         EXPECT_EQ("readme 2", ReadFileBytes(target + "\\Readme.txt"));
         EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\" + kTitle));
     }
-    // Scheduled once per run, each time the waiting file over the target.
-    EXPECT_EQ((std::vector<std::string>{waiting + ">" + mail, waiting + ">" + mail}), pending.AddedRenamesInto(target + "\\"));
+    // Listed once, however many runs leave the waiting file over the target.
+    EXPECT_EQ((std::vector<std::string>{waiting + ">" + mail}), pending.AddedRenamesInto(target + "\\"));
 
     // The application closed when the user is asked: the retry places the file now, and the
     // replacement left waiting by the earlier runs is taken back.

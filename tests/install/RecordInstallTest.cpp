@@ -44,13 +44,14 @@ protected:
         RunJournal journal(target.Path().c_str(), UninstallEntryKey(context));
         CList<CString> targets;
         targets.AddTail(record.c_str());
-        targets.AddTail(WrittenRecordPath(record.c_str()));
-        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), noEntry));
+        targets.AddTail(WrittenBesidePath(record.c_str()));
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), noEntry, ""));
         RecordFile file(context, target.Path().c_str());
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Write(context, message));
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Commit(journal));
-        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Complete(CList<CString>()));
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Complete(CList<CString>(), CList<CString>()));
         journal.Finish();
+        journal.End();
     }
     std::vector<std::string> RecordedFiles() {
         CList<CString> entries;

@@ -1,9 +1,10 @@
-// The run journal's ways out: a backup taken, a run taken back, a complete run finished, and
-// the recovery of a run that a start of the program finds interrupted.
+// The run journal's moves on the disk: a backup taken, a file replaced whole, a run taken back,
+// a complete run's commit carried out.
 #include <string.h>
 #include "../util/FileNameCompare.h"
 #include "../util/KillPoint.h"
 #include "../util/OwnedFolder.h"
+#include "../util/Scoped.h"
 #include "../util/PendingReplacement.h"
 #include "../util/RenameSchedule.h"
 #include "../util/SafePath.h"
@@ -58,6 +59,25 @@ static DWORD ClearForBackup(const char* path) {
     return ERROR_SUCCESS;
 }
 
+// Puts the backup back at path by one rename, so that a file the entry's command needs is whole
+// at every instant; a program holding path open has it moved aside first.
+static DWORD PutBack(const char* backup, const char* path, DWORD attributes) {
+    ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    if (!::MoveFileExA(backup, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD error = ClearForBackup(path);
+        if (error != ERROR_SUCCESS)
+            return error;
+        if (!::MoveFileExA(backup, path, MOVEFILE_WRITE_THROUGH))
+            return ::GetLastError();
+    }
+    // Where the backup was a second name of the file at path, a rename between the two names may
+    // leave both: the backup's name goes.
+    DeleteIfThere(backup);
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        ::SetFileAttributesA(path, attributes);
+    return ERROR_SUCCESS;
+}
+
 DWORD RunJournal::KeepAside(const char* path) {
     Target* target = Find(Relative(path));
     if (!target)
@@ -71,6 +91,49 @@ DWORD RunJournal::KeepAside(const char* path) {
     if (!::MoveFileExA(path, backup, 0))
         return ::GetLastError();
     target->kept = true;
+    PassKillPoint();
+    return ERROR_SUCCESS;
+}
+
+// Gives path's file a second name, backup, for as long as the run may need it back: a link to the
+// same file where the volume has them, else a copy on the disk.
+static DWORD KeepSecondName(const char* path, const char* backup) {
+    if (::CreateHardLinkA(backup, path, NULL))
+        return ERROR_SUCCESS;
+    if (!::CopyFileA(path, backup, TRUE))
+        return ::GetLastError();
+    ScopedHandle copy(::CreateFileA(backup, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
+    if (!copy.IsValid() || !::FlushFileBuffers(copy)) {
+        DWORD error = ::GetLastError();
+        ::DeleteFileA(backup);
+        return error;
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD RunJournal::ReplaceWhole(const char* written, const char* path) {
+    Target* target = Find(Relative(path));
+    if (!target || !Find(Relative(written)))
+        return ERROR_ALREADY_EXISTS;  // never changed without the journal
+    if (!FitsMaxPath(path) || !FitsMaxPath(written))
+        return ERROR_FILENAME_EXCED_RANGE;
+    DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !target->backup.IsEmpty() && !target->kept) {
+        CString backup = m_folder + target->backup;
+        if (!FitsMaxPath(backup))
+            return ERROR_FILENAME_EXCED_RANGE;
+        DWORD error = KeepSecondName(path, backup);
+        if (error != ERROR_SUCCESS)
+            return error;
+        target->kept = true;
+        PassKillPoint();
+    }
+    // A read-only file refuses the rename over it; the journal gives the attributes back to a
+    // file that is put back.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    if (!::MoveFileExA(written, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return ::GetLastError();
     PassKillPoint();
     return ERROR_SUCCESS;
 }
@@ -122,13 +185,8 @@ void RunJournal::RollBack(CList<FileFailure>& notRestored) {
             error = ClearForBackup(path);
         } else {
             CString backup = m_folder + target.backup;
-            if (::GetFileAttributesA(backup) != INVALID_FILE_ATTRIBUTES) {
-                error = ClearForBackup(path);
-                if (error == ERROR_SUCCESS && !::MoveFileExA(backup, path, 0))
-                    error = ::GetLastError();
-                if (error == ERROR_SUCCESS && target.attributes != INVALID_FILE_ATTRIBUTES)
-                    ::SetFileAttributesA(path, target.attributes);
-            }
+            if (::GetFileAttributesA(backup) != INVALID_FILE_ATTRIBUTES)
+                error = PutBack(backup, path, target.attributes);
         }
         // A replacement the run left waiting for the restart, where none waited before.
         CString waiting = PendingReplacementPath(target.name);
@@ -168,7 +226,32 @@ void RunJournal::RollBack(CList<FileFailure>& notRestored) {
     }
 }
 
-void RunJournal::Finish() {
+DWORD RunJournal::ScheduleRenames(const OwnedFolder& owned) {
+    RenameSchedule schedule;
+    DWORD result = ERROR_SUCCESS;
+    for (POSITION pos = m_renames.GetHeadPosition(); pos;) {
+        const Target* target = Find(m_renames.GetNext(pos));
+        if (!target)
+            continue;  // only a file of the plan
+        CString path = m_folder + target->name;
+        CString waiting = PendingReplacementPath(path);
+        if (owned.LeadsOutside(path) || ::GetFileAttributesA(waiting) == INVALID_FILE_ATTRIBUTES)
+            continue;  // gone: its rename was carried out by a restart already
+        bool listed = false;
+        for (int i = 0; i < schedule.Count() && !listed; ++i)
+            listed = SameFileName(ScheduledPlainPath(schedule.At(i).target), path) &&
+                     SameFileName(ScheduledPlainPath(schedule.At(i).source), waiting);
+        if (listed)
+            continue;
+        if (!::MoveFileExA(waiting, path, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
+            result = ::GetLastError();
+        else
+            PassKillPoint();
+    }
+    return result;
+}
+
+DWORD RunJournal::Finish() {
     SettleWaitingRenames(true);
     OwnedFolder owned(m_folder);
     for (POSITION pos = m_cancel.GetHeadPosition(); pos;) {
@@ -176,6 +259,7 @@ void RunJournal::Finish() {
         if (!owned.LeadsOutside(waiting))
             DeleteIfThere(waiting);
     }
+    DWORD error = ScheduleRenames(owned);
     for (int i = 0; i < m_nTargets; ++i) {
         const Target& target = m_pTargets[i];
         CString backup = m_folder + target.backup;
@@ -186,30 +270,11 @@ void RunJournal::Finish() {
             ::MoveFileExA(backup, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
     }
     PassKillPoint();
+    return error;
+}
+
+void RunJournal::End() {
     CloseFile();
     ::DeleteFileA(m_path);
     PassKillPoint();
-}
-
-RecoveryResult RecoverInterruptedRun(const char* folder, const char* entryKey, CList<FileFailure>& notRestored) {
-    RunJournal journal(folder, entryKey);
-    switch (journal.Read()) {
-    case kNoJournal:
-        return kNoInterruptedRun;
-    case kJournalNotOurs:
-        return kRecoveryRefused;
-    case kJournalRead:
-        break;
-    }
-    if (!journal.IsWhole()) {
-        // Ended while the journal was written: nothing else was changed yet.
-        ::DeleteFileA(journal.Path());
-        return kRecovered;
-    }
-    if (journal.IsComplete()) {
-        journal.Finish();
-        return kRecovered;
-    }
-    journal.RollBack(notRestored);
-    return notRestored.IsEmpty() ? kRecovered : kRecoveryFailed;
 }
