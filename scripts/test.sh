@@ -17,7 +17,7 @@ wait $lab_build || true
 cat "$root/build/lab-build.log"
 status=0
 # The English and Japanese passes run side by side, each in its own prefix on its own display.
-(cd "$root/build/test" && xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure "$@") || status=$?
+(cd "$root/build/test" && xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure -LE sweep "$@") || status=$?
 echo "x86_64 times (s): build $((built - start)), ctest $(($(date +%s) - built))"
 # The release file byte for byte: two clean builds of HEAD in two folders must be the same.
 "$root/scripts/repro.sh" --twice || status=$?

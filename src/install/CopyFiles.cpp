@@ -218,7 +218,6 @@ private:
         }
         if (!existed)
             return Created(file.target);
-        PassKillPoint();
         if (m_waiting.Contains(file.target))
             m_outcome.supersededWaiting.AddTail(file.target);
         return ERROR_SUCCESS;

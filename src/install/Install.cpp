@@ -12,27 +12,26 @@
 #include "RegisterUninstall.h"
 #include "StepReporter.h"
 
-// The uninstall entry and the record, both or neither: a record is written beside the old
-// one, the entry is written (the earlier one is saved in the journal), and the record takes the
-// old one's place last. Failures go into copy's list under the names a report gives them.
+// The record and the uninstall entry, both or neither: the record is written beside the old one
+// and takes its place by one rename, then the entry is written (the earlier one is saved in the
+// journal), so that an entry never names a folder without its record. Failures go into copy's
+// list under the names a report gives them.
 static bool RegisterAndRecord(const SetupContext& context, const char* settingsPath, const char* target,
                               const char* uninstallMessage, RunJournal& journal, CopyOutcome& copy) {
     RecordFile record(context, target);
     DWORD error = record.Write(context, uninstallMessage);
+    if (error == ERROR_SUCCESS)
+        error = record.Commit(journal);
     if (error != ERROR_SUCCESS) {
         copy.failures.AddTail(FileFailure{PathFileName(record.Path()), error});
         return false;
     }
-    CString failed = UninstallEntryName(context);
     error = RegisterUninstall(context, settingsPath, target, uninstallMessage, &copy.replaced);
     if (error == ERROR_SUCCESS) {
         PassKillPoint();
-        failed = PathFileName(record.Path());
-        error = record.Commit(journal);
-    }
-    if (error == ERROR_SUCCESS)
         return true;
-    copy.failures.AddTail(FileFailure{failed, error});
+    }
+    copy.failures.AddTail(FileFailure{UninstallEntryName(context), error});
     return false;
 }
 

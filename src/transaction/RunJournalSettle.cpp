@@ -71,8 +71,8 @@ static DWORD PutBack(const char* backup, const char* path, DWORD attributes) {
             return ::GetLastError();
     }
     // Where the backup was a second name of the file at path, a rename between the two names may
-    // leave both: the backup's name goes.
-    DeleteIfThere(backup);
+    // leave both: the backup's name goes, or moves aside where that file runs (the uninstaller).
+    ClearForBackup(backup);
     if (attributes != INVALID_FILE_ATTRIBUTES)
         ::SetFileAttributesA(path, attributes);
     return ERROR_SUCCESS;

@@ -3,9 +3,11 @@
 // at each step of an uninstall, the entry's command finishes it.
 // The test build's program ends itself after the step that SETUP_KILL_AFTER_STEP numbers
 // (util/KillPoint.h); the release program has no such seam, and the table is skipped for it.
-// Every step is swept with SETUP_KILL_SWEEP=all in the environment; by default three steps of
-// each start run (spread over the copy, the record and entry, and the end), so that the table
-// stays short. The program tells the number of steps of a run (SETUP_KILL_STEPS_FILE).
+// Every step is swept with SETUP_KILL_SWEEP=all in the environment (the test labelled "sweep");
+// by default a few steps of each start run (spread over the copy, the uninstaller's files, the
+// record and entry, and the end), so that the table stays short. Each step runs twice: the next
+// start comes at once, or after a restart of the machine (which carries out the renames and
+// deletions left for it). The program tells the number of steps of a run (SETUP_KILL_STEPS_FILE).
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <cstdio>
@@ -119,6 +121,23 @@ protected:
         return code;
     }
 
+    // Wherever a run was ended, the entry's command starts a whole program: the file it names
+    // is the setup program, the settings file beside it one of the two versions', and the record
+    // is there whenever a version was installed.
+    void ExpectWholeUninstaller(const std::string& what) {
+        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
+        if (!command.exists)
+            return;
+        size_t open = command.bytes.find('"'), close = command.bytes.find('"', open + 1);
+        ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << what << ": " << command.bytes;
+        std::string program = command.bytes.substr(open + 1, close - open - 1);
+        EXPECT_EQ(ReadFileBytes(apps[0].setupExe), ReadFileBytes(program)) << what << ": " << program;
+        std::string settings = ReadFileBytes(program.substr(0, program.size() - 3) + "INF");
+        EXPECT_TRUE(settings == ReadFileBytes(apps[0].settings) || settings == ReadFileBytes(apps[1].settings))
+            << what << ": the settings beside " << program;
+        EXPECT_TRUE(PathExists(program.substr(0, program.size() - 3) + "REC")) << what;
+    }
+
     // Holds Mail.exe open as a running program would.
     void Hold() {
         busy = CreateFileA((target + "Mail.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
@@ -172,10 +191,11 @@ TEST_F(KillPointTest, EveryStepLeavesOneWholeVersion) {
     const bool sweep = Env("SETUP_KILL_SWEEP") == "all";
 
     for (Start start : {kFresh, kUpgrade, kUpgradeInUse}) {
-        // Ends version 2's run after step, starts the program again and checks what it leaves;
-        // false when the run outlived the step (there are fewer steps).
-        auto killAndStartAgain = [&](int step) {
-            const std::string what = std::string(kStartNames[start]) + ", ended after step " + std::to_string(step);
+        // Ends version 2's run after step, restarts the machine where asked, starts the program
+        // again and checks what it leaves; false when the run outlived the step.
+        auto killAndStartAgain = [&](int step, bool restart) {
+            const std::string what = std::string(kStartNames[start]) + ", ended after step " + std::to_string(step) +
+                                     (restart ? ", then a restart" : "");
             if (start != kFresh) {
                 EXPECT_EQ(0u, Install(1)) << what;
             }
@@ -186,19 +206,24 @@ TEST_F(KillPointTest, EveryStepLeavesOneWholeVersion) {
                 CleanUp();
                 return false;
             }
+            ExpectWholeUninstaller(what);
+            // A restart ends every program: the file is no longer in use after it.
+            if (restart) {
+                Release();
+                RestartWindows();
+            }
+            const bool inUse = start == kUpgradeInUse && !restart;
             // The next start: the stored uninstall, where there is one, every other step; else
             // the same install again.
             if (step % 2 == 0 && ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView()).exists) {
                 State settled;
                 UninstallAsWindowsDoes(settled);
-                // Settled into what was there before, or into version 2 where the run was complete.
-                // (The shortcuts come after the files: a run ended between the two leaves a fresh
-                // install without its Start-menu group, which the next install places.)
+                // Settled into what was there before, or into the whole of version 2 (shortcuts
+                // included) where the run was committed. After a restart, a committed run's copy
+                // that was in use waits until the next one, or is in place already.
                 const State before = start == kFresh ? State() : version1;
-                State complete = start == kUpgradeInUse ? version2Waiting : version2;
-                State withoutGroup = complete;
-                withoutGroup.group = false;
-                EXPECT_TRUE(settled == before || settled == complete || (start == kFresh && settled == withoutGroup))
+                EXPECT_TRUE(settled == before || settled == (inUse ? version2Waiting : version2) ||
+                            (start == kUpgradeInUse && settled == version2Waiting))
                     << what << ": " << Describe(settled);
                 Release();
                 if (start == kUpgradeInUse)
@@ -208,7 +233,7 @@ TEST_F(KillPointTest, EveryStepLeavesOneWholeVersion) {
                 EXPECT_TRUE(after.entry.empty()) << what;
                 EXPECT_FALSE(after.group) << what;
             } else {
-                EXPECT_EQ(start == kUpgradeInUse ? 3010u : 0u, Install(2)) << what;
+                EXPECT_EQ(inUse ? 3010u : 0u, Install(2)) << what;
                 Release();
                 if (start == kUpgradeInUse)
                     RestartWindows();
@@ -238,19 +263,24 @@ TEST_F(KillPointTest, EveryStepLeavesOneWholeVersion) {
             for (int step = 1; step <= count; ++step)
                 steps.push_back(step);
         } else {
-            // Each start at other steps: early in the copy, about the record and the entry, the end.
-            const int sample[][3] = {{2, count / 2, count - 1}, {3, count * 2 / 3, count}, {count / 3, count - 3, count - 2}};
-            steps.assign(sample[start], sample[start] + 3);
+            // Each start at other steps: early in the copy, the uninstaller's files (about the
+            // middle), the file in use left for the restart, the commit and the last steps.
+            const int sample[][4] = {{2, count / 2, count - 4, count - 2},
+                                     {3, count / 2, count / 2 + 2, count - 2},
+                                     {count / 3 + 1, count / 2, count * 2 / 3, count - 2}};
+            steps.assign(sample[start], sample[start] + 4);
         }
         for (int step : steps)
-            EXPECT_TRUE(killAndStartAgain(step)) << kStartNames[start] << ": step " << step << " not reached";
+            for (bool restart : {false, true})
+                EXPECT_TRUE(killAndStartAgain(step, restart)) << kStartNames[start] << ": step " << step << " not reached";
     }
 }
 
 // A confirmed uninstall ended after each of its steps, then the stored uninstall command started
 // again when the entry is still there: afterwards nothing of the program is left (its files, the
-// entry, the Start-menu group), and the command that finished it ended as an uninstall does (0).
-// Default pass: ended after the first file, after the settings file, and after the record.
+// entry, the Start-menu group), and the command that finished it ended as an uninstall does (0);
+// so too where the machine restarts in between. Default pass: ended after the first file, after
+// the settings file, and after the record.
 TEST_F(KillPointTest, EveryStepOfAnUninstallCanBeFinished) {
     PendingRenames pending;
     const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "Kill Mail.lnk";
@@ -299,15 +329,20 @@ TEST_F(KillPointTest, EveryStepOfAnUninstallCanBeFinished) {
         steps = {3, count - 2, count - 1};
     }
     for (int step : steps) {
-        const std::string what = "uninstall ended after step " + std::to_string(step);
-        ASSERT_EQ(0u, Install(1)) << what;
-        EXPECT_EQ(kKilled, uninstall(step, nullptr)) << what;
-        // Where the entry is left, its command finishes the uninstall as any uninstall ends.
-        if (ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView()).exists) {
-            EXPECT_EQ(0u, uninstall(0, nullptr)) << what;
+        for (bool restart : {false, true}) {
+            const std::string what =
+                "uninstall ended after step " + std::to_string(step) + (restart ? ", then a restart" : "");
+            ASSERT_EQ(0u, Install(1)) << what;
+            EXPECT_EQ(kKilled, uninstall(step, nullptr)) << what;
+            if (restart)
+                RestartWindows();
+            // Where the entry is left, its command finishes the uninstall as any uninstall ends.
+            if (ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView()).exists) {
+                EXPECT_EQ(0u, uninstall(0, nullptr)) << what;
+            }
+            nothingLeft(what);
+            CleanUp();
         }
-        nothingLeft(what);
-        CleanUp();
     }
 }
 
@@ -396,6 +431,158 @@ TEST_F(KillPointTest, EndedFromOutsideDuringALargeUpgradeThenRestarted) {
     run(big[1], 0, &code);
     EXPECT_EQ(0u, code);
     EXPECT_TRUE(Now() == version2) << Describe(Now());
+}
+
+// A package of many files for the kills from outside: version 2 changes every file and adds one.
+std::vector<FixtureApp> MakeLargePackages(const TempFolder& dir, int files) {
+    std::vector<FixtureApp> packages;
+    for (int version : {1, 2}) {
+        std::string settings =
+            "[Settings]\nAppTitle=KillApp\nVender=Kill Pub\nProduct=Kill Mail\nUninstMessage=Bye\n[Files]\n";
+        std::vector<std::pair<std::string, std::string>> contents;
+        for (int i = 0; i < files; ++i) {
+            std::string name = "F" + std::to_string(1000 + i) + ".dat";
+            settings += "File" + std::to_string(i) + "=" + name + "\n";
+            contents.push_back({name, std::string(8 * 1024, static_cast<char>('a' + version)) + name});
+        }
+        if (version == 2) {
+            settings += "File" + std::to_string(files) + "=Extra.dat\n";
+            contents.push_back({"Extra.dat", "extra"});
+        }
+        settings += "[Group]\nItem0=F1000.dat>Kill Mail\n";
+        packages.push_back(MakeFixtureApp(dir / ("large" + std::to_string(version)), settings, contents));
+    }
+    return packages;
+}
+
+// Without the seam: an upgrade of a large package, with one of its files held open by a running
+// program, ended from outside at moments spread over the run; each time the machine restarts
+// (the file is free then), and the entry's command is started and its question turned down: the
+// folder then holds one whole version, never the restart's replacement beside the earlier
+// version's other files. The same upgrade again then places version 2 whole.
+TEST_F(KillPointTest, AnUpgradeWithAFileInUseEndedFromOutsideThenRestarted) {
+    PendingRenames pending;
+    std::vector<FixtureApp> large = MakeLargePackages(dir, 300);
+    auto silent = [&](const FixtureApp& app, DWORD killAfterMs) {
+        robot::Process process;
+        EXPECT_TRUE(process.Start(app.setupExe, "s", app.folder));
+        DWORD code = 99;
+        if (killAfterMs) {
+            Sleep(killAfterMs);
+            process.Kill();
+            process.WaitForExit(&code, 10000);
+            return code;
+        }
+        EXPECT_TRUE(process.WaitForExit(&code, 120000));
+        return code;
+    };
+    const std::string held = target + "F1000.dat";
+    auto holdFile = [&] {
+        busy = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, busy);
+    };
+    ASSERT_EQ(0u, silent(large[0], 0));
+    const State version1 = Now();
+    holdFile();
+    DWORD started = GetTickCount();
+    ASSERT_EQ(3010u, silent(large[1], 0));
+    const DWORD upgradeMs = GetTickCount() - started;
+    Release();
+    State version2Waiting = Now();
+    RestartWindows();
+    const State version2 = Now();
+    ASSERT_FALSE(version1 == version2);
+    int interrupted = 0;
+    for (int fifth = 1; fifth <= 4; ++fifth) {
+        const std::string what = "ended at " + std::to_string(fifth) + "/5 of " + std::to_string(upgradeMs) + " ms";
+        CleanUp();
+        ASSERT_EQ(0u, silent(large[0], 0)) << what;
+        holdFile();
+        silent(large[1], upgradeMs * fifth / 5);
+        Release();
+        State cut = Now();
+        interrupted += !(cut == version1) && !(cut == version2Waiting);
+        RestartWindows();
+        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
+        ASSERT_TRUE(command.exists) << what;
+        robot::Process process;
+        ASSERT_TRUE(process.StartCommandLine(command.bytes.c_str())) << what;
+        HWND box = process.WaitForMessageBox(60000);
+        ASSERT_NE(nullptr, box) << what;
+        State settled = Now();
+        robot::Press(box, IDCANCEL);
+        DWORD code = 99;
+        EXPECT_TRUE(process.WaitForExit(&code, 30000)) << what;
+        EXPECT_TRUE(settled == version1 || settled == version2 || settled == version2Waiting)
+            << what << ": " << Describe(settled);
+        EXPECT_EQ(0u, silent(large[1], 0)) << what;
+        EXPECT_TRUE(Now() == version2) << what << ": " << Describe(Now());
+    }
+    EXPECT_GT(interrupted, 0) << "no kill came in the middle of the run (" << upgradeMs << " ms)";
+}
+
+// Without the seam: a confirmed uninstall of a large install ended from outside at moments
+// spread over it, the machine restarted, then the entry's command where the entry is left: nothing
+// of the program stays, and the command that finished it ended as an uninstall does.
+TEST_F(KillPointTest, AConfirmedUninstallEndedFromOutsideThenRestarted) {
+    PendingRenames pending;
+    std::vector<FixtureApp> large = MakeLargePackages(dir, 600);
+    const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "Kill Mail.lnk";
+    auto install = [&] {
+        robot::Process process;
+        DWORD code = 99;
+        EXPECT_TRUE(process.Start(large[0].setupExe, "s", large[0].folder));
+        EXPECT_TRUE(process.WaitForExit(&code, 120000));
+        return code;
+    };
+    // Starts the entry's command and confirms it; the process runs on.
+    auto confirm = [&](robot::Process& process) {
+        RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
+        if (!command.exists || !process.StartCommandLine(command.bytes.c_str()))
+            return false;
+        HWND box = process.WaitForMessageBox(60000);
+        if (!box || robot::ReadMessageBox(box).text != kConfirm)
+            return false;
+        robot::Press(box, IDOK);
+        return true;
+    };
+    ASSERT_EQ(0u, install());
+    DWORD uninstallMs = 0;
+    {
+        robot::Process process;
+        ASSERT_TRUE(confirm(process));
+        DWORD started = GetTickCount();
+        ASSERT_NE(nullptr, process.WaitForMessageBox(120000));  // the final message
+        uninstallMs = GetTickCount() - started;
+        DWORD code = 99;
+        ASSERT_TRUE(robot::RunToEnd(process, &code));
+        EXPECT_EQ(0u, code);
+    }
+    for (int fifth = 1; fifth <= 4; ++fifth) {
+        const std::string what = "ended at " + std::to_string(fifth) + "/5 of " + std::to_string(uninstallMs) + " ms";
+        CleanUp();
+        DeleteFileA(desktop.c_str());
+        ASSERT_EQ(0u, install()) << what;
+        {
+            robot::Process process;
+            ASSERT_TRUE(confirm(process)) << what;
+            Sleep(uninstallMs * fifth / 5);
+            process.Kill();
+        }
+        RestartWindows();
+        if (ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView()).exists) {
+            robot::Process process;
+            ASSERT_TRUE(confirm(process)) << what;
+            DWORD code = 99;
+            EXPECT_TRUE(robot::RunToEnd(process, &code)) << what;
+            EXPECT_EQ(0u, code) << what;
+        }
+        State after = Now();
+        EXPECT_TRUE(after.files.empty()) << what << ": " << Describe(after);
+        EXPECT_TRUE(after.entry.empty()) << what;
+        EXPECT_FALSE(after.group) << what;
+        EXPECT_FALSE(PathExists(desktop)) << what;
+    }
 }
 
 }  // namespace

@@ -14,3 +14,10 @@ wine_test_properties(e2e_full_disk_en en e2e)
 set_tests_properties(e2e_full_disk_en PROPERTIES TIMEOUT ${SETUP_TEST_TIMEOUT})
 # The program ended at each step of an install, then started again (the test build's kill points).
 setup_test(e2e_kill_points install/KillPointTest.cpp uninstall/PendingRenames.cpp)
+# The whole table: every step of every start, with and without a restart in between. Labelled
+# "sweep", it is left out of scripts/test.sh's pass; run it with `ctest -L sweep`.
+add_test(NAME e2e_kill_points_sweep_en COMMAND e2e_kill_points --gtest_filter=KillPointTest.Every*)
+wine_test_properties(e2e_kill_points_sweep_en en e2e)
+set_property(TEST e2e_kill_points_sweep_en APPEND PROPERTY ENVIRONMENT SETUP_KILL_SWEEP=all)
+set_property(TEST e2e_kill_points_sweep_en APPEND PROPERTY LABELS sweep)
+set_tests_properties(e2e_kill_points_sweep_en PROPERTIES TIMEOUT 5400)
