@@ -316,46 +316,40 @@ bool IsWholeCopy(const char* source, const char* target, const CopyOutcome& outc
 
 }  // namespace
 
-void CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder, RunJournal& journal,
-               CopyOutcome& outcome, InstallObserver& observer) {
-    Copier copier(journal, outcome, observer, settingsPath);
-    CString folder(targetFolder);
+void CopyFiles(const SetupContext& context, const UninstallerFiles& files, RunJournal& journal, CopyOutcome& outcome,
+               InstallObserver& observer) {
+    Copier copier(journal, outcome, observer, files.settingsSource);
     // Each file of the folder is placed once: a second copy would put the first one aside
     // over the earlier version's file.
-    CString settingsName = InstalledSettingsName(context.ExePath, settingsPath);
-    RepeatedTargets repeats(context.FileList, PathFileName(context.ExePath), settingsName);
+    RepeatedTargets repeats(context.FileList, PathFileName(files.program), PathFileName(files.settings));
     int position = 0;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         const CString& entry = context.FileList.GetNext(pos);
-        if (repeats.MayPlace(position) && CopyEntry(context, entry, folder, copier))
+        if (repeats.MayPlace(position) && CopyEntry(context, entry, files.folder, copier))
             repeats.Placed(position);
         observer.SetProgress(++position);
     }
-    CString settingsTarget = folder + settingsName;
-    copier.Place(FileCopy{settingsPath, settingsTarget, PathFileName(settingsPath), false, true});
+    copier.Place(FileCopy{files.settingsSource, files.settings, PathFileName(files.settingsSource), false, true});
     observer.SetProgress(++position);
-    CString programTarget = CString(targetFolder) + PathFileName(context.ExePath);
-    copier.Place(FileCopy{context.ExePath, programTarget, PathFileName(context.ExePath), false, true});
+    copier.Place(FileCopy{files.programSource, files.program, PathFileName(files.programSource), false, true});
     observer.SetProgress(++position);
 
     copier.ResolveFilesInUse();
-    outcome.uninstallerPlaced =
-        IsWholeCopy(settingsPath, settingsTarget, outcome) && IsWholeCopy(context.ExePath, programTarget, outcome);
+    outcome.uninstallerPlaced = IsWholeCopy(files.settingsSource, files.settings, outcome) &&
+                                IsWholeCopy(files.programSource, files.program, outcome);
 }
 
-void CopyTargets(const SetupContext& context, const char* settingsPath, const char* targetFolder,
-                 CList<CString>& targets) {
-    CString folder(targetFolder), source, target;
+void CopyTargets(const SetupContext& context, const UninstallerFiles& files, CList<CString>& targets) {
+    CString source, target;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;)
-        if (EntryTargetPath(context.FileList.GetNext(pos), folder, source, target))
+        if (EntryTargetPath(context.FileList.GetNext(pos), files.folder, source, target))
             targets.AddTail(target);
     // The uninstaller's files, and the names their new copies wait under.
-    CString settingsTarget = folder + InstalledSettingsName(context.ExePath, settingsPath);
-    CString programTarget = folder + PathFileName(context.ExePath);
-    targets.AddTail(settingsTarget);
-    targets.AddTail(WrittenBesidePath(settingsTarget));
-    targets.AddTail(programTarget);
-    targets.AddTail(WrittenBesidePath(programTarget));
+    const CString* uninstaller[] = {&files.settings, &files.program};
+    for (const CString* file : uninstaller) {
+        targets.AddTail(*file);
+        targets.AddTail(WrittenBesidePath(*file));
+    }
 }
 
 CString MainProgramPath(const SetupContext& context, const char* targetFolder) {

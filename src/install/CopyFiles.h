@@ -2,6 +2,7 @@
 #include "../context/SetupContext.h"
 #include "../util/PendingReplacement.h"
 #include "InstallObserver.h"
+#include "UninstallerFiles.h"
 #include "../transaction/RunJournal.h"
 
 // What the copy did, for the steps after it: the report, the uninstall entry (which describes
@@ -18,17 +19,15 @@ struct CopyOutcome {
     bool uninstallerPlaced;         // the setup program and its settings file are whole copies
 };
 
-// Copies the [Files] entries from ExeFolder into targetFolder (which ends with a backslash),
-// then the settings file (settingsPath) and the setup program beside them, reporting the
-// position after each. Targets in use are tried again while the observer asks for it, then
+// Copies the [Files] entries from ExeFolder into the install folder, then the settings file and
+// the setup program beside them (files), reporting the position after each. Targets in use are tried again while the observer asks for it, then
 // left to the next start of Windows. An existing file is replaced only once the journal has
 // kept it aside (journal holds the plan of CopyTargets).
-void CopyFiles(const SetupContext& context, const char* settingsPath, const char* targetFolder, RunJournal& journal,
-               CopyOutcome& outcome, InstallObserver& observer);
+void CopyFiles(const SetupContext& context, const UninstallerFiles& files, RunJournal& journal, CopyOutcome& outcome,
+               InstallObserver& observer);
 
 // Appends the full path of every file CopyFiles may place, in its order.
-void CopyTargets(const SetupContext& context, const char* settingsPath, const char* targetFolder,
-                 CList<CString>& targets);
+void CopyTargets(const SetupContext& context, const UninstallerFiles& files, CList<CString>& targets);
 
 // targetFolder + the source part of the first [Files] entry; empty without entries.
 CString MainProgramPath(const SetupContext& context, const char* targetFolder);

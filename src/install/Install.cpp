@@ -16,9 +16,9 @@
 // and takes its place by one rename, then the entry is written (the earlier one is saved in the
 // journal), so that an entry never names a folder without its record. Failures go into copy's
 // list under the names a report gives them.
-static bool RegisterAndRecord(const SetupContext& context, const char* settingsPath, const char* target,
-                              const char* uninstallMessage, RunJournal& journal, CopyOutcome& copy) {
-    RecordFile record(context, target);
+static bool RegisterAndRecord(const SetupContext& context, const UninstallerFiles& files, const char* uninstallMessage,
+                              RunJournal& journal, CopyOutcome& copy) {
+    RecordFile record(files);
     DWORD error = record.Write(context, uninstallMessage);
     if (error == ERROR_SUCCESS)
         error = record.Commit(journal);
@@ -26,7 +26,7 @@ static bool RegisterAndRecord(const SetupContext& context, const char* settingsP
         copy.failures.AddTail(FileFailure{PathFileName(record.Path()), error});
         return false;
     }
-    error = RegisterUninstall(context, settingsPath, target, uninstallMessage, &copy.replaced);
+    error = RegisterUninstall(context, files, uninstallMessage, &copy.replaced);
     if (error == ERROR_SUCCESS) {
         PassKillPoint();
         return true;
@@ -36,12 +36,10 @@ static bool RegisterAndRecord(const SetupContext& context, const char* settingsP
 }
 
 // Everything the run may create or replace: the files, the record and the record's new copy.
-static void RunTargets(const SetupContext& context, const char* settingsPath, const char* target,
-                       CList<CString>& targets) {
-    CopyTargets(context, settingsPath, target, targets);
-    CString record = InstallRecordPath(CString(target) + PathFileName(context.ExePath));
-    targets.AddTail(record);
-    targets.AddTail(WrittenBesidePath(record));
+static void RunTargets(const SetupContext& context, const UninstallerFiles& files, CList<CString>& targets) {
+    CopyTargets(context, files, targets);
+    targets.AddTail(files.record);
+    targets.AddTail(WrittenBesidePath(files.record));
 }
 
 // The files in counts: the log has a line per step, not per file.
@@ -96,7 +94,9 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
 
     // Nothing changes in the folder before the journal that takes it back is on the disk.
     CList<CString> targets;
-    RunTargets(context, settingsPath, target, targets);
+    // The setup program's own files in the folder, named once for every step.
+    UninstallerFiles files(context, settingsPath, target);
+    RunTargets(context, files, targets);
     // The entry as it is once an earlier run is settled.
     SavedUninstallEntry earlier(context);
     RunJournal journal(target, entryKey);
@@ -108,12 +108,12 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
         observer.InstallFailed(copy.failures, notRestored);
         return kInstallUndone;
     }
-    CopyFiles(context, settingsPath, target, journal, copy, observer);
+    CopyFiles(context, files, journal, copy, observer);
     LogCopy(context, copy);
     // All or nothing: a run that cannot place every file, the uninstaller, the entry and the
     // record leaves what was there before, an earlier version that still runs and uninstalls.
     if (!copy.failures.IsEmpty() || !copy.uninstallerPlaced ||
-        !RegisterAndRecord(context, settingsPath, target, request.uninstallMessage, journal, copy) ||
+        !RegisterAndRecord(context, files, request.uninstallMessage, journal, copy) ||
         !IsCompleted(journal, copy)) {
         journal.RollBack(notRestored);
         observer.FilesInstalled();

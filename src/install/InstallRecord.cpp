@@ -91,8 +91,7 @@ CString InstallRecordText(const SetupContext& context, const char* targetFolder,
 }
 
 
-RecordFile::RecordFile(const SetupContext& context, const char* targetFolder)
-    : m_folder(targetFolder), m_path(InstallRecordPath(m_folder + PathFileName(context.ExePath))) {}
+RecordFile::RecordFile(const UninstallerFiles& files) : m_folder(files.folder), m_path(files.record) {}
 
 RecordFile::~RecordFile() {
     if (!m_written.IsEmpty())

@@ -19,6 +19,7 @@
 #include "../util/PathSet.h"
 #include "../context/SetupContext.h"
 #include "../transaction/RunJournal.h"
+#include "UninstallerFiles.h"
 
 // The record of the program at exePath: its path up to the last '.', then "REC", as the
 // settings file ends in "INF".
@@ -46,8 +47,8 @@ CString InstallRecordText(const SetupContext& context, const char* targetFolder,
 // old one's place, so that a run that fails keeps the earlier record whole.
 class RecordFile {
 public:
-    // The record of the setup program's copy in targetFolder.
-    RecordFile(const SetupContext& context, const char* targetFolder);
+    // The record of the install (files.record).
+    explicit RecordFile(const UninstallerFiles& files);
     ~RecordFile();  // takes away a written record that was not committed
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;

@@ -14,11 +14,10 @@ static CString Placed(const PendingReplacements* replaced, const char* path) {
     return replaced && !replaced->IsEmpty() ? replaced->Placed(path) : CString(path);
 }
 
-DWORD InstalledSizeKB(const SetupContext& context, const char* settingsPath, const char* targetFolder,
+DWORD InstalledSizeKB(const SetupContext& context, const UninstallerFiles& files,
                       const PendingReplacements* replaced) {
-    CString folder(targetFolder);
-    ULONGLONG bytes = FileSize(Placed(replaced, folder + InstalledSettingsName(context.ExePath, settingsPath))) +
-                      FileSize(Placed(replaced, folder + PathFileName(context.ExePath)));
+    const CString& folder = files.folder;
+    ULONGLONG bytes = FileSize(Placed(replaced, files.settings)) + FileSize(Placed(replaced, files.program));
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;
         SplitFileEntry(context.FileList.GetNext(pos), source, target);
@@ -76,12 +75,13 @@ static void SetVersionValues(EntryWriter& entry, const SetupContext& context, co
         ::RegDeleteValueA(entry.Key(), name);
 }
 
-DWORD RegisterUninstall(const SetupContext& context, const char* settingsPath, const char* targetFolder,
-                        const char* uninstallMessage, const PendingReplacements* replaced) {
+DWORD RegisterUninstall(const SetupContext& context, const UninstallerFiles& files, const char* uninstallMessage,
+                        const PendingReplacements* replaced) {
+    const char* targetFolder = files.folder;
     if (!uninstallMessage[0] || !IsRegistryKeyName(context.AppTitle))
         return ERROR_SUCCESS;
     // An entry whose command could not run would stay in the list for ever.
-    if (!FitsMaxPath(CString(targetFolder) + PathFileName(context.ExePath)))
+    if (!FitsMaxPath(files.program))
         return ERROR_SUCCESS;
     ScopedRegKey parent, key;
     if (!OpenRegKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_ALL_ACCESS, parent) ||
@@ -93,11 +93,11 @@ DWORD RegisterUninstall(const SetupContext& context, const char* settingsPath, c
     if (!context.FileList.IsEmpty())
         entry.String("DisplayIcon", "\"" + CString(targetFolder) + MainProgramSource(context.FileList) + "\",0");
     entry.String("Publisher", context.Vender);
-    entry.String("UninstallString", UninstallCommandText(CString(targetFolder) + PathFileName(context.ExePath)));
+    entry.String("UninstallString", UninstallCommandText(files.program));
     // What the list of installed programs shows besides, and no Change or Repair that
     // would only start the uninstall.
     entry.String("InstallLocation", targetFolder);
-    entry.Dword("EstimatedSize", InstalledSizeKB(context, settingsPath, targetFolder, replaced));
+    entry.Dword("EstimatedSize", InstalledSizeKB(context, files, replaced));
     entry.Dword("NoModify", 1);
     entry.Dword("NoRepair", 1);
     SetVersionValues(entry, context, targetFolder, replaced);

@@ -17,7 +17,7 @@ class Journal {
 public:
     Journal(const SetupContext& context, const std::string& target) : journal(target.c_str(), UninstallEntryKey(context)) {
         CList<CString> targets;
-        CopyTargets(context, SettingsFilePath(context.ExePath), target.c_str(), targets);
+        CopyTargets(context, UninstallerFiles(context, SettingsFilePath(context.ExePath), target.c_str()), targets);
         EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), entry, ""));
     }
     // The run is complete: the backups and the journal go.
@@ -34,7 +34,7 @@ public:
 int CopyCounting(const SetupContext& context, const std::string& target, InstallObserver& observer) {
     Journal journal(context, target);
     CopyOutcome outcome;
-    CopyFiles(context, SettingsFilePath(context.ExePath), target.c_str(), journal.journal, outcome, observer);
+    CopyFiles(context, UninstallerFiles(context, SettingsFilePath(context.ExePath), target.c_str()), journal.journal, outcome, observer);
     journal.Finish(outcome);
     return outcome.failures.GetCount();
 }
@@ -236,7 +236,7 @@ TEST_F(CopyFilesTest, FilesInUseWaitForTheRestart) {
     AddEntries({"A.exe", "B.EXE", "C.dll", "D.exe"});
     Journal journal(context, target.Path());
     CopyOutcome outcome;
-    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), journal.journal, outcome, recorder);
+    CopyFiles(context, UninstallerFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str()), journal.journal, outcome, recorder);
     CloseHandle(busyExe);
     CloseHandle(busyDll);
     // Asked about once, together, after the rest is copied; nothing is reported as failed.
@@ -306,7 +306,7 @@ TEST_F(CopyFilesTest, KeptFilesGoAtTheEnd) {
     AddEntries({"A.dll", "B.dll"});
     Journal journal(context, target.Path());
     CopyOutcome outcome;
-    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), journal.journal, outcome, recorder);
+    CopyFiles(context, UninstallerFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str()), journal.journal, outcome, recorder);
     ASSERT_EQ("old", ReadFileBytes(target / "A.dll.~old"));
     ASSERT_EQ("old", ReadFileBytes(target / "B.dll.~old"));
     HANDLE reader = CreateFileA((target / "B.dll.~old").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0,
@@ -351,7 +351,7 @@ TEST_F(CopyFilesTest, CreatedFilesAndFoldersAreNoted) {
     AddEntries({"A.dll", "B.dll", "C.dll>sub\\deeper\\C.dll", "Keep.ini", "Missing.dll"});
     Journal journal(context, target.Path());
     CopyOutcome outcome;
-    CopyFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str(), journal.journal, outcome, recorder);
+    CopyFiles(context, UninstallerFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str()), journal.journal, outcome, recorder);
     std::vector<std::string> files, folders;
     for (POSITION pos = outcome.createdFiles.GetHeadPosition(); pos;)
         files.push_back(static_cast<const char*>(outcome.createdFiles.GetNext(pos)));

@@ -46,7 +46,7 @@ protected:
         targets.AddTail(record.c_str());
         targets.AddTail(WrittenBesidePath(record.c_str()));
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), noEntry, ""));
-        RecordFile file(context, target.Path().c_str());
+        RecordFile file(UninstallerFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str()));
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Write(context, message));
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Commit(journal));
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Complete(CList<CString>(), CList<CString>()));
@@ -147,7 +147,7 @@ TEST_F(RecordInstallTest, WrittenBesideThenMovedOverTheEarlierRecord) {
         WriteFileBytes(target / "Old.dll", "x");
         SetFileAttributesA(record.c_str(), attributes);
         {
-            RecordFile abandoned(context, target.Path().c_str());
+            RecordFile abandoned(UninstallerFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str()));
             EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), abandoned.Write(context, ""));
         }
         EXPECT_EQ(std::vector<std::string>({"Old.dll"}), RecordedFiles()) << attributes;

@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(RegisterUninstallTest, FourValuesByteForByte) {
-    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye");
+    RegisterUninstall(context, UninstallerFiles(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\"), "Bye");
     struct Case { const char* name; std::string bytes; } cases[] = {
         {"DisplayName", SzBytes("Mail Client")},
         {"DisplayIcon", SzBytes("\"C:\\Apps\\Mail\\Mail.exe\",0")},
@@ -55,7 +55,7 @@ TEST_F(RegisterUninstallTest, SavedEntryComesBackWhole) {
     WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "Comments", "added by hand");
     SavedUninstallEntry earlier(context);
     EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS),
-              RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye"));
+              RegisterUninstall(context, UninstallerFiles(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\"), "Bye"));
     ASSERT_EQ(SzBytes("Mail Client"), Value("DisplayName").bytes);
     earlier.Restore();
     EXPECT_EQ(SzBytes("Version 1"), Value("DisplayName").bytes);
@@ -65,7 +65,7 @@ TEST_F(RegisterUninstallTest, SavedEntryComesBackWhole) {
 
     DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
     SavedUninstallEntry none(context);
-    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye");
+    RegisterUninstall(context, UninstallerFiles(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\"), "Bye");
     none.Restore();
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
 }
@@ -107,7 +107,7 @@ TEST_F(RegisterUninstallTest, SavedEntryKeepsWideTextsWhole) {
     }
     for (const SavedUninstallEntry* saved : {&earlier, &fromJournal}) {
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS),
-                  RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye"));
+                  RegisterUninstall(context, UninstallerFiles(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\"), "Bye"));
         ASSERT_NE(kName, wideValue(L"DisplayName"));
         EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), saved->Restore());
         EXPECT_EQ(kName, wideValue(L"DisplayName"));
@@ -128,7 +128,7 @@ TEST_F(RegisterUninstallTest, ListOfProgramsValues) {
     WriteFileBytes(target / "SETUP.INF", std::string(100, 's'));
     WriteFileBytes(target / "SETUP.EXE", "x");
     context.FileList.AddTail("Data.bin");
-    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", target.Path().c_str(), "Bye");
+    RegisterUninstall(context, UninstallerFiles(context, "D:\\disk1\\SETUP.INF", target.Path().c_str()), "Bye");
     struct Case { const char* name; DWORD type; std::string bytes; } cases[] = {
         {"InstallLocation", REG_SZ, SzBytes(target.Path())},
         {"EstimatedSize", REG_DWORD, DwordBytes(7)},
@@ -142,27 +142,27 @@ TEST_F(RegisterUninstallTest, ListOfProgramsValues) {
 }
 
 TEST_F(RegisterUninstallTest, NoValuesWithoutMessage) {
-    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "");
+    RegisterUninstall(context, UninstallerFiles(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\"), "");
     EXPECT_FALSE(Value("InstallLocation").exists);
     EXPECT_FALSE(Value("EstimatedSize").exists);
 }
 
 TEST_F(RegisterUninstallTest, NoEntryWithoutMessage) {
-    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "");
+    RegisterUninstall(context, UninstallerFiles(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\"), "");
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
 }
 
 TEST_F(RegisterUninstallTest, EarlierEntryKeepsItsOtherValues) {
     WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "DisplayName", "Old Name");
     WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "HelpLink", "http://example.invalid/");
-    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye");
+    RegisterUninstall(context, UninstallerFiles(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\"), "Bye");
     EXPECT_EQ(SzBytes("Mail Client"), Value("DisplayName").bytes);
     EXPECT_EQ(SzBytes("http://example.invalid/"), Value("HelpLink").bytes);
 }
 
 TEST_F(RegisterUninstallTest, EmptyFileListWritesNoIcon) {
     context.FileList.RemoveAll();
-    RegisterUninstall(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\", "Bye");
+    RegisterUninstall(context, UninstallerFiles(context, "D:\\disk1\\SETUP.INF", "C:\\Apps\\Mail\\"), "Bye");
     EXPECT_FALSE(Value("DisplayIcon").exists);
     EXPECT_EQ(SzBytes("\"C:\\Apps\\Mail\\SETUP.EXE\" u"), Value("UninstallString").bytes);
 }
@@ -183,7 +183,7 @@ TEST_F(RegisterUninstallTest, VersionFromTheInstalledMainProgram) {
         WriteRegString(HKEY_LOCAL_MACHINE, kEntry, "DisplayVersion", "0.1");
         ASSERT_TRUE(CopyFileA(c.program.c_str(), (target / "Other.exe").c_str(), FALSE)) << c.program;
         ASSERT_TRUE(CopyFileA(FixtureVersionedExe().c_str(), (target / "Mail.exe").c_str(), FALSE));
-        RegisterUninstall(context, SettingsFilePath(context.ExePath), target.Path().c_str(), "Bye");
+        RegisterUninstall(context, UninstallerFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str()), "Bye");
         RegValue display = Value("DisplayVersion"), major = Value("VersionMajor"), minor = Value("VersionMinor");
         EXPECT_EQ(c.versioned, display.exists) << c.program;
         EXPECT_EQ(c.versioned, major.exists) << c.program;
@@ -202,7 +202,7 @@ TEST_F(RegisterUninstallTest, VersionFromTheInstalledMainProgram) {
 TEST_F(RegisterUninstallTest, VersionValuesGoWithTheEntry) {
     TempFolder target{"version"};
     ASSERT_TRUE(CopyFileA(FixtureVersionedExe().c_str(), (target / "Other.exe").c_str(), FALSE));
-    RegisterUninstall(context, SettingsFilePath(context.ExePath), target.Path().c_str(), "Bye");
+    RegisterUninstall(context, UninstallerFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str()), "Bye");
     ASSERT_TRUE(Value("DisplayVersion").exists);
     RemoveUninstallEntry(context);
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
@@ -251,7 +251,7 @@ TEST(InstalledSize, EveryListedFileOnce) {
             context.FileList.AddTail(entry.c_str());
         }
         context.FileCount = count;
-        DWORD kb = InstalledSizeKB(context, "D:\\disk1\\SETUP.INF", target.Path().c_str(), &replaced);
+        DWORD kb = InstalledSizeKB(context, UninstallerFiles(context, "D:\\disk1\\SETUP.INF", target.Path().c_str()), &replaced);
         EXPECT_EQ((expected + 1023) / 1024, kb) << count;
     }
 }
