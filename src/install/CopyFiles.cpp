@@ -2,6 +2,8 @@
 #include "../util/FileEntries.h"
 #include "../util/FileSystem.h"
 #include "../util/KillPoint.h"
+#include "../util/OwnedFolder.h"
+#include "../util/RunLog.h"
 #include "../util/PathSet.h"
 #include "../util/RepeatedTargets.h"
 #include "../util/SafePath.h"
@@ -116,13 +118,16 @@ private:
 
 class Copier {
 public:
-    Copier(RunJournal& journal, CopyOutcome& outcome, InstallObserver& observer, const char* packageFile)
-        : m_journal(journal), m_outcome(outcome), m_observer(observer), m_packageFile(packageFile) {}
+    Copier(RunJournal& journal, CopyOutcome& outcome, InstallObserver& observer, const char* packageFile,
+           const char* folder)
+        : m_journal(journal), m_outcome(outcome), m_observer(observer), m_packageFile(packageFile), m_owned(folder) {}
 
     // Copies a file that replaces an existing one; a target in use waits for ResolveFilesInUse.
     // False only when the package does not hold the source.
     bool Place(const FileCopy& file) {
-        DWORD error = file.whole ? CopyWhole(file) : CopyReplacing(file.source, file.target);
+        DWORD error = LeadsOutside(file.target) ? ERROR_ACCESS_DENIED
+                      : file.whole              ? CopyWhole(file)
+                                                : CopyReplacing(file.source, file.target);
         if (error == ERROR_SUCCESS)
             return true;
         if (error == kTargetInUse) {
@@ -139,7 +144,11 @@ public:
 
     // Settings-type files never replace a copy the user may have changed. False when the
     // package does not hold the source.
-    bool PlaceIfAbsent(const char* source, const CString& target) {
+    bool PlaceIfAbsent(const char* source, const CString& target, const char* name) {
+        if (LeadsOutside(target)) {
+            m_outcome.failures.AddTail(FileFailure{name, ERROR_ACCESS_DENIED});
+            return true;
+        }
         if (CopyWholePaths(source, target, TRUE)) {
             Created(target);
             return true;
@@ -175,6 +184,15 @@ public:
     }
 
 private:
+    // The install folder may be one that users without administrator rights can write to: a
+    // subfolder one of them replaced by a link leads elsewhere, and nothing is written there.
+    bool LeadsOutside(const CString& target) {
+        if (!m_owned.LeadsOutside(target))
+            return false;
+        RunLogPath("refused: a folder of the install that leads outside it: ", target);
+        return true;
+    }
+
     // Copies source to target, replacing an existing file; ERROR_SUCCESS, kTargetInUse or the
     // copy's error.
     DWORD CopyReplacing(const char* source, const CString& target) {
@@ -282,6 +300,7 @@ private:
     CopyOutcome& m_outcome;
     InstallObserver& m_observer;
     const char* m_packageFile;
+    OwnedFolder m_owned;
     FolderMaker m_folders;
     WaitingTargets m_waiting;
     CList<FileCopy> m_inUse;
@@ -304,7 +323,7 @@ bool CopyEntry(const SetupContext& context, const char* entry, const CString& ta
     if (!EntryTargetPath(entry, targetFolder, source, target))
         return false;
     if (IsSettingsTypeFile(source))
-        return copier.PlaceIfAbsent(context.ExeFolder + source, target);
+        return copier.PlaceIfAbsent(context.ExeFolder + source, target, source);
     return copier.Place(FileCopy{context.ExeFolder + source, target, source, true, false});
 }
 
@@ -318,7 +337,7 @@ bool IsWholeCopy(const char* source, const char* target, const CopyOutcome& outc
 
 void CopyFiles(const SetupContext& context, const UninstallerFiles& files, RunJournal& journal, CopyOutcome& outcome,
                InstallObserver& observer) {
-    Copier copier(journal, outcome, observer, files.settingsSource);
+    Copier copier(journal, outcome, observer, files.settingsSource, files.folder);
     // Each file of the folder is placed once: a second copy would put the first one aside
     // over the earlier version's file.
     RepeatedTargets repeats(context.FileList, PathFileName(files.program), PathFileName(files.settings));

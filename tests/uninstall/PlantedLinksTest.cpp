@@ -177,4 +177,27 @@ TEST_F(PlantedLinksTest, NothingBehindALinkIsRemoved) {
     }
 }
 
+// A subfolder of the install replaced by a link to a folder elsewhere before an upgrade (or a
+// first install into a folder that already holds such a link): the install writes nothing through
+// it, neither a new file nor over an existing one, and fails as a whole, leaving what was there.
+TEST_F(PlantedLinksTest, NothingIsWrittenThroughALinkInTheInstallFolder) {
+    Decoy decoy;
+    robot::Process first;
+    ASSERT_TRUE(first.Start(app.setupExe, "s", app.folder));
+    DWORD code = 99;
+    ASSERT_TRUE(first.WaitForExit(&code, 60000));
+    ASSERT_EQ(0u, code);
+    links = SubfolderIsALink(at, decoy);
+    WriteFileBytes(app.folder + "Help.txt", "help 2");
+    robot::Process upgrade;
+    ASSERT_TRUE(upgrade.Start(app.setupExe, "s", app.folder));
+    code = 99;
+    ASSERT_TRUE(upgrade.WaitForExit(&code, 60000));
+    EXPECT_EQ(3u, code);
+    decoy.ExpectWhole();
+    EXPECT_EQ("mail program", ReadFileBytes(at.target + "Mail.exe"));
+    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView()));
+    EXPECT_FALSE(PathExists(at.target + "SETUP.JNL"));
+}
+
 }  // namespace
