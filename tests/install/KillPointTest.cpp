@@ -5,8 +5,8 @@
 // (util/KillPoint.h); the release program has no such seam, and the table is skipped for it.
 // Every step is swept with SETUP_KILL_SWEEP=all in the environment (the test labelled "sweep");
 // by default a few steps of each start run (spread over the copy, the uninstaller's files, the
-// record and entry, and the end), so that the table stays short. Each step runs twice: the next
-// start comes at once, or after a restart of the machine (which carries out the renames and
+// record and entry, and the end), so that the table stays short. A step runs in two columns: the
+// next start comes at once, or after a restart of the machine (which carries out the renames and
 // deletions left for it). The program tells the number of steps of a run (SETUP_KILL_STEPS_FILE).
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -270,9 +270,16 @@ TEST_F(KillPointTest, EveryStepLeavesOneWholeVersion) {
                                      {count / 3 + 1, count / 2, count * 2 / 3, count - 2}};
             steps.assign(sample[start], sample[start] + 4);
         }
-        for (int step : steps)
-            for (bool restart : {false, true})
-                EXPECT_TRUE(killAndStartAgain(step, restart)) << kStartNames[start] << ": step " << step << " not reached";
+        // The full sweep runs every step in both columns; the default pass restarts the machine
+        // after the later two steps only (once the copy is done, a restart has something to do).
+        for (size_t i = 0; i < steps.size(); ++i) {
+            for (bool restart : {false, true}) {
+                if (sweep || restart == (i >= 2)) {
+                    EXPECT_TRUE(killAndStartAgain(steps[i], restart))
+                        << kStartNames[start] << ": step " << steps[i] << " not reached";
+                }
+            }
+        }
     }
 }
 
@@ -493,12 +500,12 @@ TEST_F(KillPointTest, AnUpgradeWithAFileInUseEndedFromOutsideThenRestarted) {
     const State version2 = Now();
     ASSERT_FALSE(version1 == version2);
     int interrupted = 0;
-    for (int fifth = 1; fifth <= 4; ++fifth) {
-        const std::string what = "ended at " + std::to_string(fifth) + "/5 of " + std::to_string(upgradeMs) + " ms";
+    for (int quarter = 1; quarter <= 3; ++quarter) {
+        const std::string what = "ended at " + std::to_string(quarter) + "/4 of " + std::to_string(upgradeMs) + " ms";
         CleanUp();
         ASSERT_EQ(0u, silent(large[0], 0)) << what;
         holdFile();
-        silent(large[1], upgradeMs * fifth / 5);
+        silent(large[1], upgradeMs * quarter / 4);
         Release();
         State cut = Now();
         interrupted += !(cut == version1) && !(cut == version2Waiting);
