@@ -65,6 +65,28 @@ std::string Describe(const State& state) {
     return text;
 }
 
+// A package of many files for the kills from outside: version 2 changes every file and adds one.
+std::vector<FixtureApp> MakeLargePackages(const TempFolder& dir, int files) {
+    std::vector<FixtureApp> packages;
+    for (int version : {1, 2}) {
+        std::string settings =
+            "[Settings]\nAppTitle=KillApp\nVender=Kill Pub\nProduct=Kill Mail\nUninstMessage=Bye\n[Files]\n";
+        std::vector<std::pair<std::string, std::string>> contents;
+        for (int i = 0; i < files; ++i) {
+            std::string name = "F" + std::to_string(1000 + i) + ".dat";
+            settings += "File" + std::to_string(i) + "=" + name + "\n";
+            contents.push_back({name, std::string(8 * 1024, static_cast<char>('a' + version)) + name});
+        }
+        if (version == 2) {
+            settings += "File" + std::to_string(files) + "=Extra.dat\n";
+            contents.push_back({"Extra.dat", "extra"});
+        }
+        settings += "[Group]\nItem0=F1000.dat>Kill Mail\n";
+        packages.push_back(MakeFixtureApp(dir / ("large" + std::to_string(version)), settings, contents));
+    }
+    return packages;
+}
+
 class KillPointTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,6 +158,22 @@ protected:
         EXPECT_TRUE(settings == ReadFileBytes(apps[0].settings) || settings == ReadFileBytes(apps[1].settings))
             << what << ": the settings beside " << program;
         EXPECT_TRUE(PathExists(program.substr(0, program.size() - 3) + "REC")) << what;
+    }
+
+    // Runs app's setup program silently to its end (its exit code), or ends it from outside
+    // after killAfterMs.
+    DWORD RunSilently(const FixtureApp& app, DWORD killAfterMs = 0) {
+        robot::Process process;
+        EXPECT_TRUE(process.Start(app.setupExe, "s", app.folder));
+        DWORD code = 99;
+        if (killAfterMs) {
+            Sleep(killAfterMs);
+            process.Kill();
+            process.WaitForExit(&code, 10000);
+            return code;
+        }
+        EXPECT_TRUE(process.WaitForExit(&code, 120000));
+        return code;
     }
 
     // Holds Mail.exe open as a running program would.
@@ -382,39 +420,11 @@ TEST_F(KillPointTest, ARunOfAProgramOfAnotherNameIsSettledByTheInstalledOne) {
 
 TEST_F(KillPointTest, EndedFromOutsideDuringALargeUpgradeThenRestarted) {
     PendingRenames pending;
-    const int kFiles = 200;
-    std::vector<FixtureApp> big;
-    for (int version : {1, 2}) {
-        std::string settings = "[Settings]\nAppTitle=KillApp\nVender=Kill Pub\nProduct=Kill Mail\n[Files]\n";
-        std::vector<std::pair<std::string, std::string>> files;
-        for (int i = 0; i < kFiles; ++i) {
-            std::string name = "F" + std::to_string(1000 + i) + ".dat";
-            settings += "File" + std::to_string(i) + "=" + name + "\n";
-            files.push_back({name, std::string(8 * 1024, static_cast<char>('a' + version)) + name});
-        }
-        if (version == 2) {
-            settings += "File" + std::to_string(kFiles) + "=Extra.dat\n";
-            files.push_back({"Extra.dat", "extra"});
-        }
-        big.push_back(MakeFixtureApp(dir / ("big" + std::to_string(version)), settings, files));
-    }
-    auto run = [&](const FixtureApp& app, DWORD killAfterMs, DWORD* code) {
-        robot::Process process;
-        EXPECT_TRUE(process.Start(app.setupExe, "s", app.folder));
-        if (killAfterMs) {
-            Sleep(killAfterMs);
-            process.Kill();
-            return;
-        }
-        EXPECT_TRUE(process.WaitForExit(code, 120000));
-    };
-    DWORD code = 99;
-    run(big[0], 0, &code);
-    ASSERT_EQ(0u, code);
+    std::vector<FixtureApp> big = MakeLargePackages(dir, 200);
+    ASSERT_EQ(0u, RunSilently(big[0]));
     const State version1 = Now();
     DWORD start = GetTickCount();
-    run(big[1], 0, &code);
-    ASSERT_EQ(0u, code);
+    ASSERT_EQ(0u, RunSilently(big[1]));
     const DWORD upgradeMs = GetTickCount() - start;
     const State version2 = Now();
     // Ended half-way: the folder is neither version. (Should the kill miss the run's middle, it
@@ -422,44 +432,19 @@ TEST_F(KillPointTest, EndedFromOutsideDuringALargeUpgradeThenRestarted) {
     bool interrupted = false;
     for (int attempt = 0; attempt < 4 && !interrupted; ++attempt) {
         CleanUp();
-        run(big[0], 0, &code);
-        ASSERT_EQ(0u, code);
-        run(big[1], upgradeMs * (2 + attempt) / 6, nullptr);
+        ASSERT_EQ(0u, RunSilently(big[0]));
+        RunSilently(big[1], upgradeMs * (2 + attempt) / 6);
         State now = Now();
         interrupted = !(now == version1) && !(now == version2);
     }
     ASSERT_TRUE(interrupted) << "the kill never came in the middle of the run (" << upgradeMs << " ms)";
     RestartWindows();
     MakeDirs(target + "Extra.dat");  // a folder where version 2 puts its last file
-    run(big[1], 0, &code);
-    EXPECT_EQ(3u, code);
+    EXPECT_EQ(3u, RunSilently(big[1]));
     RemoveTree(target + "Extra.dat");
     EXPECT_TRUE(Now() == version1) << Describe(Now());
-    run(big[1], 0, &code);
-    EXPECT_EQ(0u, code);
+    EXPECT_EQ(0u, RunSilently(big[1]));
     EXPECT_TRUE(Now() == version2) << Describe(Now());
-}
-
-// A package of many files for the kills from outside: version 2 changes every file and adds one.
-std::vector<FixtureApp> MakeLargePackages(const TempFolder& dir, int files) {
-    std::vector<FixtureApp> packages;
-    for (int version : {1, 2}) {
-        std::string settings =
-            "[Settings]\nAppTitle=KillApp\nVender=Kill Pub\nProduct=Kill Mail\nUninstMessage=Bye\n[Files]\n";
-        std::vector<std::pair<std::string, std::string>> contents;
-        for (int i = 0; i < files; ++i) {
-            std::string name = "F" + std::to_string(1000 + i) + ".dat";
-            settings += "File" + std::to_string(i) + "=" + name + "\n";
-            contents.push_back({name, std::string(8 * 1024, static_cast<char>('a' + version)) + name});
-        }
-        if (version == 2) {
-            settings += "File" + std::to_string(files) + "=Extra.dat\n";
-            contents.push_back({"Extra.dat", "extra"});
-        }
-        settings += "[Group]\nItem0=F1000.dat>Kill Mail\n";
-        packages.push_back(MakeFixtureApp(dir / ("large" + std::to_string(version)), settings, contents));
-    }
-    return packages;
 }
 
 // Without the seam: an upgrade of a large package, with one of its files held open by a running
@@ -470,29 +455,16 @@ std::vector<FixtureApp> MakeLargePackages(const TempFolder& dir, int files) {
 TEST_F(KillPointTest, AnUpgradeWithAFileInUseEndedFromOutsideThenRestarted) {
     PendingRenames pending;
     std::vector<FixtureApp> large = MakeLargePackages(dir, 300);
-    auto silent = [&](const FixtureApp& app, DWORD killAfterMs) {
-        robot::Process process;
-        EXPECT_TRUE(process.Start(app.setupExe, "s", app.folder));
-        DWORD code = 99;
-        if (killAfterMs) {
-            Sleep(killAfterMs);
-            process.Kill();
-            process.WaitForExit(&code, 10000);
-            return code;
-        }
-        EXPECT_TRUE(process.WaitForExit(&code, 120000));
-        return code;
-    };
     const std::string held = target + "F1000.dat";
     auto holdFile = [&] {
         busy = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
         ASSERT_NE(INVALID_HANDLE_VALUE, busy);
     };
-    ASSERT_EQ(0u, silent(large[0], 0));
+    ASSERT_EQ(0u, RunSilently(large[0]));
     const State version1 = Now();
     holdFile();
     DWORD started = GetTickCount();
-    ASSERT_EQ(3010u, silent(large[1], 0));
+    ASSERT_EQ(3010u, RunSilently(large[1]));
     const DWORD upgradeMs = GetTickCount() - started;
     Release();
     State version2Waiting = Now();
@@ -503,9 +475,9 @@ TEST_F(KillPointTest, AnUpgradeWithAFileInUseEndedFromOutsideThenRestarted) {
     for (int quarter = 1; quarter <= 3; ++quarter) {
         const std::string what = "ended at " + std::to_string(quarter) + "/4 of " + std::to_string(upgradeMs) + " ms";
         CleanUp();
-        ASSERT_EQ(0u, silent(large[0], 0)) << what;
+        ASSERT_EQ(0u, RunSilently(large[0])) << what;
         holdFile();
-        silent(large[1], upgradeMs * quarter / 4);
+        RunSilently(large[1], upgradeMs * quarter / 4);
         Release();
         State cut = Now();
         interrupted += !(cut == version1) && !(cut == version2Waiting);
@@ -522,7 +494,7 @@ TEST_F(KillPointTest, AnUpgradeWithAFileInUseEndedFromOutsideThenRestarted) {
         EXPECT_TRUE(process.WaitForExit(&code, 30000)) << what;
         EXPECT_TRUE(settled == version1 || settled == version2 || settled == version2Waiting)
             << what << ": " << Describe(settled);
-        EXPECT_EQ(0u, silent(large[1], 0)) << what;
+        EXPECT_EQ(0u, RunSilently(large[1])) << what;
         EXPECT_TRUE(Now() == version2) << what << ": " << Describe(Now());
     }
     EXPECT_GT(interrupted, 0) << "no kill came in the middle of the run (" << upgradeMs << " ms)";
@@ -535,13 +507,6 @@ TEST_F(KillPointTest, AConfirmedUninstallEndedFromOutsideThenRestarted) {
     PendingRenames pending;
     std::vector<FixtureApp> large = MakeLargePackages(dir, 600);
     const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "Kill Mail.lnk";
-    auto install = [&] {
-        robot::Process process;
-        DWORD code = 99;
-        EXPECT_TRUE(process.Start(large[0].setupExe, "s", large[0].folder));
-        EXPECT_TRUE(process.WaitForExit(&code, 120000));
-        return code;
-    };
     // Starts the entry's command and confirms it; the process runs on.
     auto confirm = [&](robot::Process& process) {
         RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
@@ -553,7 +518,7 @@ TEST_F(KillPointTest, AConfirmedUninstallEndedFromOutsideThenRestarted) {
         robot::Press(box, IDOK);
         return true;
     };
-    ASSERT_EQ(0u, install());
+    ASSERT_EQ(0u, RunSilently(large[0]));
     DWORD uninstallMs = 0;
     {
         robot::Process process;
@@ -569,7 +534,7 @@ TEST_F(KillPointTest, AConfirmedUninstallEndedFromOutsideThenRestarted) {
         const std::string what = "ended at " + std::to_string(fifth) + "/5 of " + std::to_string(uninstallMs) + " ms";
         CleanUp();
         DeleteFileA(desktop.c_str());
-        ASSERT_EQ(0u, install()) << what;
+        ASSERT_EQ(0u, RunSilently(large[0])) << what;
         {
             robot::Process process;
             ASSERT_TRUE(confirm(process)) << what;
