@@ -20,9 +20,10 @@ struct CopyOutcome {
 };
 
 // Copies the [Files] entries from ExeFolder into the install folder, then the settings file and
-// the setup program beside them (files), reporting the position after each. Targets in use are tried again while the observer asks for it, then
-// left to the next start of Windows. An existing file is replaced only once the journal has
-// kept it aside (journal holds the plan of CopyTargets).
+// the setup program beside them (files), reporting the position after each. Targets in use are
+// tried again while the observer asks for it, then their copies wait beside them for the next
+// start of Windows. An existing file is replaced only once the journal has kept it (journal
+// holds the plan of CopyTargets).
 void CopyFiles(const SetupContext& context, const UninstallerFiles& files, RunJournal& journal, CopyOutcome& outcome,
                InstallObserver& observer);
 

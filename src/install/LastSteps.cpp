@@ -1,9 +1,9 @@
 #include "LastSteps.h"
 #include <string.h>
+#include "../transaction/SavedUninstallEntry.h"
 #include "../util/RunLog.h"
 #include "CopyFiles.h"
 #include "MailClient.h"
-#include "../transaction/SavedUninstallEntry.h"
 #include "Shortcuts.h"
 #include "StartMenuGroup.h"
 #include "StepReporter.h"

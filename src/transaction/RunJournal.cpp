@@ -94,7 +94,6 @@ RunJournal::Target* RunJournal::Find(const char* relative) const {
     return found ? *found : nullptr;
 }
 
-
 DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& createdFolders,
                         const SavedUninstallEntry& entry, const char* after) {
     // The install folder and the folders above it that the run made are counted, the rest named.
