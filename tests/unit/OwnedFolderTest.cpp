@@ -75,6 +75,7 @@ TEST(OwnedFolder, RemovesOnlyThroughTheCheckedHandle) {
         WriteFileBytes(elsewhere / name, "not the program's");
     ASSERT_TRUE(SetFileAttributesA((real + "ReadOnly.dat").c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(MakeUnixLink(real + "out", elsewhere.Path()));
+    ASSERT_TRUE(MakeUnixLink(real + "Linked.dat", elsewhere / "File.dat"));
     ASSERT_TRUE(MakeUnixLink(dir / "Moved", dir / "Real"));
     std::string moved = dir / "Moved\\";
     HANDLE held = CreateFileA((real + "Held.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
@@ -98,6 +99,12 @@ TEST(OwnedFolder, RemovesOnlyThroughTheCheckedHandle) {
         {real + "Folder.dat", OwnedFolder::kRefused, false},
         {real + "Held.dat", OwnedFolder::kRefused, false},
     };
+    // A link at a file's own name: the link may go, what it leads to stays.
+    {
+        DWORD error = 0;
+        owned.RemoveFile((real + "Linked.dat").c_str(), error);
+        EXPECT_EQ("not the program's", ReadFileBytes(elsewhere / "File.dat"));
+    }
     for (const Case& c : cases) {
         DWORD error = 0;
         EXPECT_EQ(c.removal, owned.RemoveFile(c.path.c_str(), error)) << c.path;
@@ -115,7 +122,7 @@ TEST(OwnedFolder, RemovesOnlyThroughTheCheckedHandle) {
     EXPECT_EQ((std::vector<std::string>{"Data.dat", "File.dat"}), FilesBelow(elsewhere.Path()));
     EXPECT_EQ("not the program's", ReadFileBytes(elsewhere / "Data.dat"));
     CloseHandle(held);
-    for (const char* link : {"out", "swap"})
+    for (const char* link : {"out", "swap", "Linked.dat"})
         RemoveUnixLink(real + link);
     RemoveUnixLink(dir / "Moved");
 }
