@@ -4,6 +4,8 @@
 //   bare_loops copy COUNT FOLDERS SOURCE TARGET RESULT    folders, then fail-if-exists copies into new targets
 //   bare_loops copysize COUNT FOLDERS SOURCE TARGET RESULT  the same, each copy followed by its size, which
 //                                                        the uninstall entry's estimated size needs
+//   bare_loops overwrite COUNT FOLDERS SOURCE TARGET RESULT  each file copied over the one there, with
+//                                                        its size: the least an upgrade needs
 //   bare_loops delete COUNT FOLDERS TARGET RESULT         one delete per file
 // Files are named as the bench generates them: sub<i % FOLDERS>\file<i>.dat, then SETUP.INF and SETUP.EXE.
 #include <windows.h>
@@ -35,10 +37,11 @@ double Seconds(LARGE_INTEGER start) {
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    bool sized = mode == "copysize";
+    bool overwrite = mode == "overwrite";
+    bool sized = mode == "copysize" || overwrite;
     bool copy = (mode == "copy" || sized) && argc == 7;
     if (!copy && !(mode == "delete" && argc == 6)) {
-        fprintf(stderr, "usage: bare_loops copy|copysize COUNT FOLDERS SOURCE TARGET RESULT | "
+        fprintf(stderr, "usage: bare_loops copy|copysize|overwrite COUNT FOLDERS SOURCE TARGET RESULT | "
                         "delete COUNT FOLDERS TARGET RESULT\n");
         return 2;
     }
@@ -63,14 +66,14 @@ int main(int argc, char** argv) {
         unsigned long long bytes = 0;
         WIN32_FILE_ATTRIBUTE_DATA data;
         for (size_t i = 0; i < from.size(); ++i) {
-            failed += !CopyFileA(from[i].c_str(), to[i].c_str(), TRUE);
+            failed += !CopyFileA(from[i].c_str(), to[i].c_str(), !overwrite);
             if (sized && GetFileAttributesExA(to[i].c_str(), GetFileExInfoStandard, &data))
                 bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         }
         if (sized && bytes == 0 && !from.empty())
             ++failed;  // sizes that were never read would time nothing
-        failed += !CopyFileA((source + "SETUP.INF").c_str(), (target + "SETUP.INF").c_str(), TRUE);
-        failed += !CopyFileA((source + "SETUP.EXE").c_str(), (target + "SETUP.EXE").c_str(), TRUE);
+        failed += !CopyFileA((source + "SETUP.INF").c_str(), (target + "SETUP.INF").c_str(), !overwrite);
+        failed += !CopyFileA((source + "SETUP.EXE").c_str(), (target + "SETUP.EXE").c_str(), !overwrite);
     } else {
         for (const std::string& path : to)
             failed += !DeleteFileA(path.c_str());

@@ -112,6 +112,13 @@ double CopyLoop(const App& app, const std::string& target, bool sized) {
                        Quoted(app.folder) + " " + Quoted(target));
 }
 
+// The least an upgrade of app over its own install in target needs: each file copied over the
+// one there, with its size.
+double OverwriteLoop(const App& app, const std::string& target) {
+    return RunBareLoop("overwrite " + std::to_string(app.files.size()) + " " + std::to_string(app.folders) + " " +
+                       Quoted(app.folder) + " " + Quoted(target));
+}
+
 // The least an uninstall of app's files needs: one delete each, of files the program's own
 // install just wrote, as the program's uninstall finds them.
 double DeleteLoop(const App& app, const std::string& target) {
@@ -204,13 +211,14 @@ std::string Ratio(double program, double bare) {
 }
 
 struct Times {
-    std::vector<double> copy, sized, install, remove, uninstall;
+    std::vector<double> copy, sized, install, remove, uninstall, overwrite, upgrade;
 };
 
 // Each pair measures the bare loops and the program once each, in alternating order, each loop
 // next to the step it stands for, so that both meet the machine in the same state: the copy loop
-// next to the silent install, the delete loop next to the uninstall. The delete loop runs right
-// after a silent install of its own, so that it finds what the uninstall finds.
+// next to the silent install, the overwrite and delete loops next to the upgrade and the
+// uninstall. Those loops run right after a silent install of their own, so that they find what
+// the upgrade (the same package again over its install) and the uninstall find.
 Times Measure(const App& app, const std::string& target, int pairs) {
     Times times;
     for (int pair = 0; pair < pairs; ++pair) {
@@ -225,12 +233,14 @@ Times Measure(const App& app, const std::string& target, int pairs) {
         };
         auto deleteLoop = [&] {
             SilentInstall(app);
+            times.overwrite.push_back(OverwriteLoop(app, target));
             times.remove.push_back(DeleteLoop(app, target));
             RemoveTree(target);
         };
         auto program = [&] {
             RemoveTree(target);
             times.install.push_back(SilentInstall(app));
+            times.upgrade.push_back(SilentInstall(app));
             times.uninstall.push_back(Uninstall());
             RemoveTree(target);
         };
@@ -292,7 +302,7 @@ int main(int argc, char** argv) {
 
     // The fixed costs first: an application of no files, then one of only its main program.
     Spread fixedInstall = {0, 0, 0}, fixedUninstall = {0, 0, 0}, fixedCopy = {0, 0, 0}, fixedSized = {0, 0, 0},
-           fixedRemove = {0, 0, 0};
+           fixedRemove = {0, 0, 0}, fixedUpgrade = {0, 0, 0}, fixedOverwrite = {0, 0, 0};
     printf("%-11s %6s %7s %7s | %-22s %-22s %-22s %-22s %-22s | %-22s %-22s %-22s\n", "set", "files", "folders", "MB",
            "copy loop", "copy+size loop (limit)", "silent install", "per file vs limit", "per file vs copy",
            "delete loop (limit)", "uninstall", "per file vs limit");
@@ -305,16 +315,21 @@ int main(int argc, char** argv) {
         ShowPairs(t);
         Spread copy = Summarise(t.copy), sized = Summarise(t.sized), install = Summarise(t.install);
         Spread remove = Summarise(t.remove), uninstall = Summarise(t.uninstall);
+        Spread overwrite = Summarise(t.overwrite), upgrade = Summarise(t.upgrade);
         if (set.count <= 1) {
             fixedInstall = install;
             fixedUninstall = uninstall;
             fixedCopy = copy;
             fixedSized = sized;
             fixedRemove = remove;
+            fixedUpgrade = upgrade;
+            fixedOverwrite = overwrite;
             printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s %-22s %-22s | %-22s %-22s %-22s   (fixed cost%s)\n",
                    set.name, set.count, set.count, 0.0, Show(copy).c_str(), Show(sized).c_str(), Show(install).c_str(),
                    "-", "-", Show(remove).c_str(), Show(uninstall).c_str(), "-",
                    set.count ? "; the base of the per-file figures" : "");
+            printf("%-11s upgrade over itself: overwrite+size loop (limit) %s, silent upgrade %s\n", "",
+                   Show(overwrite).c_str(), Show(upgrade).c_str());
         } else {
             Spread installPerFile = PerFile(t.install, fixedInstall.median, t.sized, fixedSized.median);
             Spread uninstallPerFile = PerFile(t.uninstall, fixedUninstall.median, t.remove, fixedRemove.median);
@@ -323,9 +338,14 @@ int main(int argc, char** argv) {
                    Show(installPerFile).c_str(),
                    Show(PerFile(t.install, fixedInstall.median, t.copy, fixedCopy.median)).c_str(),
                    Show(remove).c_str(), Show(uninstall).c_str(), Show(uninstallPerFile).c_str());
-            char line[160];
-            sprintf(line, "%-11s install %.2fx, uninstall %.2fx the limit per file (target: 1.05x at most): %s",
-                    set.name, installPerFile.median, uninstallPerFile.median,
+            Spread upgradePerFile = PerFile(t.upgrade, fixedUpgrade.median, t.overwrite, fixedOverwrite.median);
+            printf("%-11s upgrade over itself: overwrite+size loop (limit) %s, silent upgrade %s, per file vs limit "
+                   "%s\n",
+                   "", Show(overwrite).c_str(), Show(upgrade).c_str(), Show(upgradePerFile).c_str());
+            char line[200];
+            sprintf(line,
+                    "%-11s install %.2fx, upgrade %.2fx, uninstall %.2fx the limit per file (target: 1.05x at most): %s",
+                    set.name, installPerFile.median, upgradePerFile.median, uninstallPerFile.median,
                     installPerFile.median <= 1.05 && uninstallPerFile.median <= 1.05 ? "met" : "not met");
             verdicts.push_back(line);
         }
