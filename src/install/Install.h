@@ -2,7 +2,8 @@
 // The install sequence, in its fixed order: target folder, copy, install record and uninstall
 // entry, Send To and desktop shortcuts, mail client, Start-menu group, completion. Up to the
 // entry and the record it is all or nothing: a failure there, or a run that is ended half-way,
-// leaves what was there before (RunJournal.h).
+// leaves what was there before; a run ended after that (its commit) is finished by the next
+// start, shortcuts included (transaction/RunJournal.h).
 #include "../context/SetupContext.h"
 #include "InstallObserver.h"
 #include "InstallOptions.h"
@@ -17,7 +18,8 @@ struct InstallRequest {
 enum InstallResult {
     kInstallFinished,       // every file and shortcut is in place
     kInstallFolderFailed,   // the target folder could not be created; nothing else was done
-    kInstallIncomplete,     // everything is installed but shortcuts that could not be written
+    kInstallIncomplete,     // everything is installed but shortcuts that could not be written, or a
+                            // file in use that the restart's list refused
     kInstallUndone,         // a file, the entry or the record could not be placed: nothing was changed
     kInstallRestartNeeded,  // everything is placed, some files only at the next start of Windows
     kInstallRecoveryFailed, // an earlier run's journal could not be settled: nothing else was done
