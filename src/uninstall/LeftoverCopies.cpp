@@ -9,6 +9,27 @@
 #include "UninstallFiles.h"
 
 static const char* const kSuffixes[] = {".~old", ".~new"};
+// Both suffixes, in one listing a folder: under Wine each listing reads the whole folder.
+static const char kPattern[] = "*.~*";
+
+// The suffix of kSuffixes that name ends with exactly (not ".~older"), or null.
+static const char* LeftoverSuffix(const CString& name) {
+    for (const char* suffix : kSuffixes)
+        if (name.GetLength() > static_cast<int>(strlen(suffix)) && EndsWithFileName(name, suffix))
+            return suffix;
+    return nullptr;
+}
+
+// The folders, relative to the install folder, that the targets lie in, each once.
+static void TargetFolders(const CList<CString>& targets, CList<CString>& folders) {
+    CList<CString> subs;
+    for (POSITION pos = targets.GetHeadPosition(); pos;) {
+        const CString& target = targets.GetNext(pos);
+        if (IsContainedRelativePath(target))
+            subs.AddTail(UpToLast(target, '\\'));
+    }
+    PathSet(subs).AppendDistinct(folders);
+}
 
 void RemoveLeftoverCopies(const SetupContext& context, const CList<CString>& recorded, const char* settingsPath,
                           const char* recordPath, const OwnedFolder& folder) {
@@ -26,24 +47,14 @@ void RemoveLeftoverCopies(const SetupContext& context, const CList<CString>& rec
     PathSet known(targets);
     // Each folder the targets lie in is searched once; the common case finds nothing.
     CList<CString> folders;
-    for (POSITION pos = targets.GetHeadPosition(); pos;) {
-        const CString& target = targets.GetNext(pos);
-        if (!IsContainedRelativePath(target))
-            continue;
-        CString sub = UpToLast(target, '\\');
-        bool seen = false;
-        for (POSITION at = folders.GetHeadPosition(); at && !seen;)
-            seen = SameFileName(folders.GetNext(at), sub);
-        if (!seen)
-            folders.AddTail(sub);
-    }
+    TargetFolders(targets, folders);
     for (POSITION pos = folders.GetHeadPosition(); pos;) {
         const CString& sub = folders.GetNext(pos);
-        for (const char* suffix : kSuffixes) {
-            CString pattern = context.ExeFolder + sub + "*" + suffix;
-            if (!FitsMaxPath(pattern))
-                continue;
-            CList<CString> found;
+        CString pattern = context.ExeFolder + sub + kPattern;
+        if (!FitsMaxPath(pattern))
+            continue;
+        CList<CString> found;
+        {
             WIN32_FIND_DATAA data;
             ScopedFindHandle find(::FindFirstFileA(pattern, &data));
             if (!find.IsValid())
@@ -52,16 +63,12 @@ void RemoveLeftoverCopies(const SetupContext& context, const CList<CString>& rec
                 if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                     found.AddTail(data.cFileName);
             } while (::FindNextFileA(find, &data));
-            size_t suffixLength = strlen(suffix);
-            for (POSITION at = found.GetHeadPosition(); at;) {
-                const CString& name = found.GetNext(at);
-                // The pattern also matches longer extensions (".~older"): only the exact suffix.
-                if (name.GetLength() <= static_cast<int>(suffixLength) || !EndsWithFileName(name, suffix))
-                    continue;
-                CString stem = sub + name.Left(name.GetLength() - static_cast<int>(suffixLength));
-                if (known.Contains(stem))
-                    RemoveInstalledTarget(folder, sub + name);
-            }
+        }
+        for (POSITION at = found.GetHeadPosition(); at;) {
+            const CString& name = found.GetNext(at);
+            const char* suffix = LeftoverSuffix(name);
+            if (suffix && known.Contains(sub + name.Left(name.GetLength() - static_cast<int>(strlen(suffix)))))
+                RemoveInstalledTarget(folder, sub + name);
         }
     }
     RemoveSettingsFile(folder, CString(recordPath) + ".~tmp");

@@ -22,3 +22,9 @@ PathSet::~PathSet() { free(m_pPaths); }
 bool PathSet::Contains(const char* path) const {
     return m_nCount && bsearch(&path, m_pPaths, m_nCount, sizeof(const char*), CompareEntries);
 }
+
+void PathSet::AppendDistinct(CList<CString>& paths) const {
+    for (int i = 0; i < m_nCount; ++i)
+        if (i == 0 || CompareFileNames(m_pPaths[i - 1], m_pPaths[i]) != 0)
+            paths.AddTail(m_pPaths[i]);
+}

@@ -13,6 +13,8 @@ public:
     PathSet& operator=(const PathSet&) = delete;
 
     bool Contains(const char* path) const;
+    // Appends each path of the set once, letter case aside, in sorted order.
+    void AppendDistinct(CList<CString>& paths) const;
 
 private:
     const char** m_pPaths;  // sorted

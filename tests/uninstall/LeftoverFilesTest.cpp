@@ -99,16 +99,17 @@ TEST_F(LeftoverFilesTest, FilesFromReadOnlyMediaAreRemoved) {
 }
 
 // Copies that an interrupted run of an older build left beside the application's files go with
-// them; a user's file of such a name that is no copy of the application's stays.
+// them; a user's file of such a name that is no copy of the application's, or whose extension
+// only begins like a copy's, stays.
 TEST_F(LeftoverFilesTest, InterruptedRunsCopiesAreRemoved) {
     FixtureApp app = MakeSource(false);
     SilentInstall(app);
     for (const char* copy : {"Mail.exe.~old", "Readme.txt.~new", "bin\\tool.exe.~old", "SETUP.INF.~old",
-                             "SETUP.EXE.~old", "SETUP.REC.~tmp", "notes.txt.~old"})
+                             "SETUP.EXE.~old", "SETUP.REC.~tmp", "notes.txt.~old", "Mail.exe.~older"})
         WriteFileBytes(target + copy, "left");
     Uninstall();
     std::string aside = MovedAsideProgram(target);
-    EXPECT_EQ((std::vector<std::string>{"bin", "notes.txt.~old", aside}), ListFolder(target));
+    EXPECT_EQ((std::vector<std::string>{"Mail.exe.~older", "bin", "notes.txt.~old", aside}), ListFolder(target));
     EXPECT_TRUE(ListFolder(target + "bin").empty());
 }
 
