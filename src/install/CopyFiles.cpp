@@ -6,6 +6,7 @@
 #include "../util/RunLog.h"
 #include "../util/PathSet.h"
 #include "../util/RepeatedTargets.h"
+#include "../util/SameFileCheck.h"
 #include "../util/SafePath.h"
 #include "../util/Scoped.h"
 #include "../util/Text.h"
@@ -220,7 +221,7 @@ private:
         bool existed = attributes != INVALID_FILE_ATTRIBUTES;
         if (existed && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return ERROR_ACCESS_DENIED;  // as a copy over a folder is refused
-        if (existed && IsSameFile(file.source, file.target))
+        if (existed && m_sameFile.IsSameFile(file.source, file.target))
             return ERROR_SUCCESS;
         CString written = WrittenBesidePath(file.target);
         DWORD error = ERROR_SUCCESS;
@@ -243,17 +244,20 @@ private:
 
     // The earlier file goes aside first, so that a failed run can put it back.
     DWORD Replace(const char* source, const CString& target) {
-        if (IsSameFile(source, target))
+        if (m_sameFile.IsSameFile(source, target))
             return ERROR_SUCCESS;
-        // Under Wine a copy over a read-only file succeeds and keeps the attribute, so the
-        // attributes are cleared here and given back only to a file that is put back.
+        // A read-only file refuses the writer that tells whether a program holds it, so it loses
+        // its attributes first; a file that is put back gets them back from the journal. Others
+        // go aside as they are (under Wine a change of attributes costs three server requests).
         DWORD attributes = ::GetFileAttributesA(target);
-        ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
+        bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+        if (readOnly)
+            ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
         DWORD error = TargetWriteError(target);
         if (error == ERROR_SUCCESS)
             error = m_journal.KeepAside(target);
         if (error != ERROR_SUCCESS) {
-            if (attributes != INVALID_FILE_ATTRIBUTES)
+            if (readOnly)
                 ::SetFileAttributesA(target, attributes);
             return IsInUseError(error) && FileExists(target) ? kTargetInUse : error;
         }
@@ -302,6 +306,7 @@ private:
     const char* m_packageFile;
     OwnedFolder m_owned;
     FolderMaker m_folders;
+    SameFileCheck m_sameFile;
     WaitingTargets m_waiting;
     CList<FileCopy> m_inUse;
 };

@@ -19,10 +19,7 @@ static bool RealLocation(const char* path, WidePath& final) {
     return opened.IsValid() && FinalPathOf(opened, final);
 }
 
-OwnedFolder::OwnedFolder(const char* folder)
-    : m_path(folder), m_pVerdicts(nullptr), m_nVerdicts(0), m_nCapacity(0) {
-    RealLocation(folder, m_final);
-}
+OwnedFolder::OwnedFolder(const char* folder) : m_path(folder) { RealLocation(folder, m_final); }
 
 bool LinkOnTheWay(const char* folder, const char* path) {
     CString inner(path);
@@ -43,30 +40,16 @@ bool OwnedFolder::LeadsOutside(const char* path) const {
     CString folder = UpToLast(path, '\\');
     if (folder.GetLength() == m_path.GetLength())
         return false;  // the install folder itself, wherever links above it lead
-    bool found = false;
-    int at = Place(folder, found);
-    if (found)
-        return m_pVerdicts[at].outside;
+    bool outside;
+    if (m_outside.Find(folder, outside))
+        return outside;
     // A folder that is not there holds nothing to delete.
     WidePath final;
-    bool outside;
     if (m_final.Length() > 0 && RealLocation(folder, final))
         outside = !final.IsAtOrBelow(m_final);
     else
         outside = LinkOnTheWay(m_path, path);
-    if (m_nVerdicts == m_nCapacity) {
-        int capacity = m_nCapacity ? m_nCapacity * 2 : 16;
-        Verdict* verdicts = new Verdict[capacity];
-        for (int i = 0; i < m_nVerdicts; ++i)
-            verdicts[i] = m_pVerdicts[i];
-        delete[] m_pVerdicts;
-        m_pVerdicts = verdicts;
-        m_nCapacity = capacity;
-    }
-    for (int i = m_nVerdicts; i > at; --i)
-        m_pVerdicts[i] = m_pVerdicts[i - 1];
-    m_pVerdicts[at] = Verdict{folder, outside};
-    ++m_nVerdicts;
+    m_outside.Add(folder, outside);
     return outside;
 }
 
@@ -89,22 +72,4 @@ OwnedFolder::Removal OwnedFolder::RemoveFile(const char* path, DWORD& error) con
         return kRemoved;
     error = ::GetLastError();
     return kRefused;
-}
-
-int OwnedFolder::Place(const char* folder, bool& found) const {
-    int low = 0, high = m_nVerdicts;
-    while (low < high) {
-        int middle = (low + high) / 2;
-        int order = CompareFileNames(m_pVerdicts[middle].folder, folder);
-        if (order == 0) {
-            found = true;
-            return middle;
-        }
-        if (order < 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    found = false;
-    return low;
 }

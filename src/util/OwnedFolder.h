@@ -9,13 +9,13 @@
 // the comparison is with the install folder's own real location.
 #include <windows.h>
 #include "../framework/AfxString.h"
+#include "NameVerdicts.h"
 #include "WidePath.h"
 
 class OwnedFolder {
 public:
     // folder ends with a backslash.
     explicit OwnedFolder(const char* folder);
-    ~OwnedFolder() { delete[] m_pVerdicts; }
     OwnedFolder(const OwnedFolder&) = delete;
     OwnedFolder& operator=(const OwnedFolder&) = delete;
 
@@ -40,19 +40,9 @@ public:
     Removal RemoveFile(const char* path, DWORD& error) const;
 
 private:
-    // A folder looked at, by its path as the files name it.
-    struct Verdict {
-        CString folder;
-        bool outside;
-    };
-    // The place of folder among the verdicts (sorted by folder); found tells whether it is there.
-    int Place(const char* folder, bool& found) const;
-
     CString m_path;
     WidePath m_final;  // empty where the system cannot tell
-    mutable Verdict* m_pVerdicts;
-    mutable int m_nVerdicts;
-    mutable int m_nCapacity;
+    mutable NameVerdicts m_outside;  // each folder looked at, by its path as the files name it
 };
 
 // True when a folder between folder and path (below it) is a link, path's own last part aside.

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 #include "util/FileSystem.h"
 #include "util/FolderTree.h"
+#include "util/SameFileCheck.h"
 
 using namespace testing_support;
 
@@ -168,4 +169,38 @@ TEST(FullFolderPath, RelativeFormsStartAtTheGivenFolder) {
     }
     CString full;
     EXPECT_FALSE(FullFolderPath((dir / std::string(300, 'l')).c_str(), start.c_str(), full));
+}
+
+// One folder and one name are one file, whatever the spelling of the folder; a short name within
+// the folder is asked of the files; other folders hold other files, even a hard link's second name.
+// Each pair is asked twice: the second answer comes from the folders' verdict.
+TEST(SameFileCheck, FoldersByIdentityFilesByName) {
+    TempFolder dir;
+    MakeDirs(dir / "pkg\\bin");
+    MakeDirs(dir / "other");
+    WriteFileBytes(dir / "pkg\\Program.exe", "x");
+    WriteFileBytes(dir / "pkg\\LongProgramName.exe", "x");
+    WriteFileBytes(dir / "pkg\\bin\\tool.dll", "x");
+    WriteFileBytes(dir / "other\\Program.exe", "x");
+    ASSERT_TRUE(CreateHardLinkA((dir / "other\\linked.exe").c_str(), (dir / "pkg\\Program.exe").c_str(), NULL));
+    char shortFolder[MAX_PATH], shortFile[MAX_PATH];
+    ASSERT_NE(0u, GetShortPathNameA((dir / "pkg\\bin").c_str(), shortFolder, MAX_PATH));
+    ASSERT_NE(0u, GetShortPathNameA((dir / "pkg\\LongProgramName.exe").c_str(), shortFile, MAX_PATH));
+    std::string shortName = std::string(shortFile).substr(std::string(shortFile).rfind('\\') + 1);
+    ASSERT_NE("LongProgramName.exe", shortName);
+    struct Case { std::string first, second; bool same; } cases[] = {
+        {dir / "pkg\\Program.exe", dir / "pkg\\Program.exe", true},
+        {dir / "pkg\\Program.exe", dir / "PKG\\program.EXE", true},
+        {std::string(shortFolder) + "\\tool.dll", dir / "pkg\\bin\\tool.dll", true},
+        {dir / "pkg\\" + shortName, dir / "pkg\\LongProgramName.exe", true},
+        {dir / "pkg\\" + shortName, dir / "pkg\\Program.exe", false},
+        {dir / "pkg\\bin\\tool.dll", dir / "pkg\\Program.exe", false},
+        {dir / "pkg\\Program.exe", dir / "other\\Program.exe", false},
+        {dir / "pkg\\Program.exe", dir / "other\\linked.exe", false},
+    };
+    SameFileCheck check;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+            EXPECT_EQ(c.same, check.IsSameFile(c.first.c_str(), c.second.c_str()))
+                << c.first << " / " << c.second << ", round " << round;
 }
