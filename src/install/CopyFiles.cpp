@@ -24,7 +24,9 @@ static BOOL CopyWholePaths(const char* from, const char* to, BOOL failIfExists) 
 // The copy rules, each reached with the fewest calls in the common case (a new file):
 //   target absent, folder there    CopyFileA (1 call)
 //   target folder missing          create it once per run, copy again
-//   target present                 kept aside by the run journal (attributes cleared), then copied
+//   target present                 kept aside by the run journal (a read-only one loses that
+//                                  attribute), then copied; one found when the run began is not
+//                                  tried first
 //   target in use                  asked about once the rest is copied, then its copy waits
 //                                  beside it for the restart (renamed only at the commit)
 //   the uninstaller's own files    written beside, flushed, and put in place by one rename
@@ -197,6 +199,10 @@ private:
     // Copies source to target, replacing an existing file; ERROR_SUCCESS, kTargetInUse or the
     // copy's error.
     DWORD CopyReplacing(const char* source, const CString& target) {
+        // A target that lay there when the run began is replaced at once: under Wine a copy that
+        // finds its target costs half a copy before it fails. A missing source leaves it as it is.
+        if (m_journal.FoundBefore(target) && ::GetFileAttributesA(source) != INVALID_FILE_ATTRIBUTES)
+            return Replace(source, target);
         if (CopyWholePaths(source, target, TRUE))
             return Created(target);
         DWORD error = ::GetLastError();
@@ -263,7 +269,10 @@ private:
         }
         if (!CopyWholePaths(source, target, TRUE)) {
             error = ::GetLastError();
-            ::DeleteFileA(target);  // cut short; the kept file comes back with the undo
+            // Cut short, or a source that cannot be read: the kept file comes back at once (or
+            // with the undo, where it cannot now).
+            ::DeleteFileA(target);
+            m_journal.PutBackKept(target);
             return error;
         }
         PassKillPoint();

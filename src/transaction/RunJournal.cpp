@@ -94,6 +94,11 @@ RunJournal::Target* RunJournal::Find(const char* relative) const {
     return found ? *found : nullptr;
 }
 
+bool RunJournal::FoundBefore(const char* path) const {
+    const Target* target = Find(Relative(path));
+    return target && !target->backup.IsEmpty() && !target->kept;
+}
+
 DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& createdFolders,
                         const SavedUninstallEntry& entry, const char* after) {
     // The install folder and the folders above it that the run made are counted, the rest named.

@@ -95,6 +95,15 @@ public:
     // deleted. ERROR_SUCCESS or the error; a target the plan lacks is refused.
     DWORD KeepAside(const char* target);
 
+    // Puts target's earlier file back from its backup now, where this run kept it aside and its
+    // new copy failed: the failure leaves the earlier file in place. ERROR_SUCCESS also when
+    // nothing was kept; on an error the undo tries again.
+    DWORD PutBackKept(const char* target);
+
+    // True when target (a full path) lay there when the run began and is not kept aside yet: the
+    // plan names its backup.
+    bool FoundBefore(const char* target) const;
+
     // Puts written (a new file beside target, flushed) in target's place by one rename, so that
     // target is whole at every instant: the earlier file is kept under its backup name as a
     // second name of the same file (a copy where the volume has no such names). Both full paths

@@ -95,6 +95,16 @@ DWORD RunJournal::KeepAside(const char* path) {
     return ERROR_SUCCESS;
 }
 
+DWORD RunJournal::PutBackKept(const char* path) {
+    Target* target = Find(Relative(path));
+    if (!target || !target->kept)
+        return ERROR_SUCCESS;
+    DWORD error = PutBack(m_folder + target->backup, path, target->attributes);
+    if (error == ERROR_SUCCESS)
+        target->kept = false;
+    return error;
+}
+
 // Gives path's file a second name, backup, for as long as the run may need it back: a link to the
 // same file where the volume has them, else a copy on the disk.
 static DWORD KeepSecondName(const char* path, const char* backup) {
