@@ -78,12 +78,8 @@ bool IsDiskFullError(DWORD error) { return error == ERROR_DISK_FULL || error == 
 // Stands for "the target is held open by a program" among the copy's results; no system error
 // has this code, so a source that some program holds is never taken for it.
 const DWORD kTargetInUse = 0xFFFFFFFF;
-
-// The same as a copy over target would meet: a program that holds it open refuses writers.
-DWORD TargetWriteError(const char* target) {
-    ScopedHandle file(::CreateFileA(target, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
-    return file.IsValid() ? ERROR_SUCCESS : ::GetLastError();
-}
+// Stands for "a link at the target's own name leads out of the install folder".
+const DWORD kTargetOutside = 0xFFFFFFFE;
 
 // A source that the package does not contain, as against one that is there but cannot be read
 // or one on a medium that is gone: only the first is skipped. packageFile (the settings file)
@@ -196,6 +192,21 @@ private:
         return true;
     }
 
+    // Opens the earlier file at target with access, without following a link at its own name:
+    // ERROR_SUCCESS, the open's error (a program that holds the file refuses writers), or
+    // kTargetOutside where the file really lies outside the install folder. A user may have put
+    // a link there, and nothing is moved, written or deleted through it.
+    DWORD OpenTarget(const CString& target, DWORD access) {
+        const DWORD shared = access == GENERIC_WRITE ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        ScopedHandle file(::CreateFileA(target, access, shared, NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, NULL));
+        if (!file.IsValid())
+            return ::GetLastError();
+        if (m_owned.HoldsHandle(file, target))
+            return ERROR_SUCCESS;
+        RunLogPath("refused: a file of the install that leads outside it: ", target);
+        return kTargetOutside;
+    }
+
     // Copies source to target, replacing an existing file; ERROR_SUCCESS, kTargetInUse or the
     // copy's error.
     DWORD CopyReplacing(const char* source, const CString& target) {
@@ -257,9 +268,16 @@ private:
         // go aside as they are (under Wine a change of attributes costs three server requests).
         DWORD attributes = ::GetFileAttributesA(target);
         bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+        if (readOnly && OpenTarget(target, FILE_READ_ATTRIBUTES) == kTargetOutside)
+            return ERROR_ACCESS_DENIED;
         if (readOnly)
             ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
-        DWORD error = TargetWriteError(target);
+        DWORD error = OpenTarget(target, GENERIC_WRITE);
+        if (error == kTargetOutside) {
+            if (readOnly)
+                ::SetFileAttributesA(target, attributes);
+            return ERROR_ACCESS_DENIED;
+        }
         if (error == ERROR_SUCCESS)
             error = m_journal.KeepAside(target);
         if (error != ERROR_SUCCESS) {

@@ -53,6 +53,13 @@ bool OwnedFolder::LeadsOutside(const char* path) const {
     return outside;
 }
 
+bool OwnedFolder::HoldsHandle(HANDLE file, const char* path) const {
+    WidePath final;
+    if (m_final.Length() > 0 && FinalPathOf(file, final))
+        return final.IsAtOrBelow(m_final) && final.Length() > m_final.Length();
+    return !LeadsOutside(path);
+}
+
 OwnedFolder::Removal OwnedFolder::RemoveFile(const char* path, DWORD& error) const {
     error = ERROR_SUCCESS;
     if (m_final.Length() == 0 || !CanDeleteThroughHandle())
@@ -62,11 +69,7 @@ OwnedFolder::Removal OwnedFolder::RemoveFile(const char* path, DWORD& error) con
         error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kRemoved : kRefused;
     }
-    // Where the handle's own location cannot be told, its folder's verdict stands in.
-    WidePath final;
-    bool inside = FinalPathOf(file, final) ? final.IsAtOrBelow(m_final) && final.Length() > m_final.Length()
-                                           : !LeadsOutside(path);
-    if (!inside)
+    if (!HoldsHandle(file, path))
         return kOutside;
     if (DeleteThroughHandle(file))
         return kRemoved;

@@ -26,6 +26,11 @@ public:
     // files (a package may list them folder after folder or round the folders).
     bool LeadsOutside(const char* path) const;
 
+    // True when file, a handle that path (a file below the folder) opened without following a
+    // link at its own name, really lies inside the folder. Where the system cannot tell a
+    // handle's location (Windows XP), path's folder stands in.
+    bool HoldsHandle(HANDLE file, const char* path) const;
+
     // What RemoveFile did with a file.
     enum Removal {
         kRemoved,    // deleted, or not there

@@ -77,6 +77,13 @@ std::vector<std::string> SubfolderIsALink(const Places& at, const Decoy& decoy) 
     return {doc};
 }
 
+std::vector<std::string> InstalledFileIsALink(const Places& at, const Decoy& decoy) {
+    std::string program = at.target + "Mail.exe";
+    DeleteFileA(program.c_str());
+    EXPECT_TRUE(MakeUnixLink(program, decoy.dir / "Mail.exe"));
+    return {program};
+}
+
 // An earlier all-users install left its group; a link was put in it since.
 std::vector<std::string> LinkInCommonGroup(const Places& at, const Decoy& decoy) {
     WriteFileBytes(at.commonGroup + "\\Read Mail.lnk", "old shortcut");
@@ -98,7 +105,8 @@ protected:
     void TearDown() override { CleanUpAll(); }
     // Links first: the test's own removal would follow them.
     void CleanUpAll() {
-        links.insert(links.end(), {at.target + "doc", at.userGroup + "\\link", at.commonGroup + "\\link", at.userGroup});
+        links.insert(links.end(), {at.target + "doc", at.target + "Mail.exe", at.userGroup + "\\link",
+                                   at.commonGroup + "\\link", at.userGroup});
         for (const std::string& link : links)
             RemoveUnixLink(link);
         links.clear();
@@ -177,27 +185,44 @@ TEST_F(PlantedLinksTest, NothingBehindALinkIsRemoved) {
     }
 }
 
-// A subfolder of the install replaced by a link to a folder elsewhere before an upgrade (or a
-// first install into a folder that already holds such a link): the install writes nothing through
-// it, neither a new file nor over an existing one, and fails as a whole, leaving what was there.
+// Before an upgrade (or a first install into a folder that already holds such a link) a user
+// replaces a subfolder of the install by a link to a folder elsewhere, or an installed file by a
+// link to a file elsewhere: the install writes, moves and deletes nothing through it, neither a
+// new file nor an existing one, and fails as a whole, leaving what was there.
 TEST_F(PlantedLinksTest, NothingIsWrittenThroughALinkInTheInstallFolder) {
-    Decoy decoy;
-    robot::Process first;
-    ASSERT_TRUE(first.Start(app.setupExe, "s", app.folder));
-    DWORD code = 99;
-    ASSERT_TRUE(first.WaitForExit(&code, 60000));
-    ASSERT_EQ(0u, code);
-    links = SubfolderIsALink(at, decoy);
-    WriteFileBytes(app.folder + "Help.txt", "help 2");
-    robot::Process upgrade;
-    ASSERT_TRUE(upgrade.Start(app.setupExe, "s", app.folder));
-    code = 99;
-    ASSERT_TRUE(upgrade.WaitForExit(&code, 60000));
-    EXPECT_EQ(3u, code);
-    decoy.ExpectWhole();
-    EXPECT_EQ("mail program", ReadFileBytes(at.target + "Mail.exe"));
-    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView()));
-    EXPECT_FALSE(PathExists(at.target + "SETUP.JNL"));
+    struct Upgrade {
+        const char* what;
+        std::function<std::vector<std::string>(const Places&, const Decoy&)> plant;
+        const char* changed;  // the package's file that the upgrade brings anew
+        const char* intact;   // an installed file that keeps the first version
+    } upgrades[] = {
+        {"an install subfolder replaced by a link", SubfolderIsALink, "Help.txt", "Mail.exe"},
+        {"an installed file replaced by a link", InstalledFileIsALink, "Mail.exe", "doc\\Help.txt"},
+    };
+    for (const Upgrade& u : upgrades) {
+        SCOPED_TRACE(u.what);
+        Decoy decoy;
+        WriteFileBytes(app.folder + "Mail.exe", "mail program");
+        WriteFileBytes(app.folder + "Help.txt", "help");
+        robot::Process first;
+        ASSERT_TRUE(first.Start(app.setupExe, "s", app.folder));
+        DWORD code = 99;
+        ASSERT_TRUE(first.WaitForExit(&code, 60000));
+        ASSERT_EQ(0u, code);
+        std::string firstVersion = ReadFileBytes(at.target + u.intact);
+        links = u.plant(at, decoy);
+        WriteFileBytes(app.folder + u.changed, "version 2");
+        robot::Process upgrade;
+        ASSERT_TRUE(upgrade.Start(app.setupExe, "s", app.folder));
+        code = 99;
+        ASSERT_TRUE(upgrade.WaitForExit(&code, 60000));
+        EXPECT_EQ(3u, code);
+        decoy.ExpectWhole();
+        EXPECT_EQ(firstVersion, ReadFileBytes(at.target + u.intact));
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallEntry(kApp), ProgramUnderTestView()));
+        EXPECT_FALSE(PathExists(at.target + "SETUP.JNL"));
+        CleanUpAll();
+    }
 }
 
 }  // namespace
