@@ -7,6 +7,13 @@
 //   bare_loops overwrite COUNT FOLDERS SOURCE TARGET RESULT  each file copied over the one there, with
 //                                                        its size: the least an upgrade needs
 //   bare_loops delete COUNT FOLDERS TARGET RESULT         one delete per file
+//   bare_loops checkeddelete COUNT FOLDERS TARGET RESULT  each file opened without following a link
+//                                                        at its name, its real location asked and
+//                                                        found inside the folder, then deleted
+//                                                        through that handle: the least a deletion
+//                                                        that never follows a link needs under Wine,
+//                                                        whose DeleteFileA deletes what a host
+//                                                        symbolic link at the name leads to
 // Files are named as the bench generates them: sub<i % FOLDERS>\file<i>.dat, then SETUP.INF and SETUP.EXE.
 #include <windows.h>
 #include <stdio.h>
@@ -33,6 +40,41 @@ double Seconds(LARGE_INTEGER start) {
     return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
 }
 
+// One file deleted through a handle whose real location lies below folder (a final path ending
+// in a backslash); false when it does not or the system refuses.
+bool DeleteChecked(const std::string& path, const std::wstring& folder) {
+    wchar_t wide[MAX_PATH], final[2 * MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH))
+        return false;
+    HANDLE file = CreateFileW(wide, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD length = GetFinalPathNameByHandleW(file, final, 2 * MAX_PATH, 0);
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    bool deleted = length > folder.size() && length < 2 * MAX_PATH &&
+                   CompareStringOrdinal(final, static_cast<int>(folder.size()), folder.c_str(),
+                                        static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL &&
+                   SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition));
+    CloseHandle(file);
+    return deleted;
+}
+
+// The real location of folder, with a backslash at its end; empty when it cannot be told.
+std::wstring FinalFolder(const std::string& folder) {
+    std::string path = folder.size() > 3 && folder.back() == '\\' ? folder.substr(0, folder.size() - 1) : folder;
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    wchar_t final[2 * MAX_PATH];
+    DWORD length = handle == INVALID_HANDLE_VALUE ? 0 : GetFinalPathNameByHandleW(handle, final, 2 * MAX_PATH, 0);
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+    if (length == 0 || length >= 2 * MAX_PATH)
+        return std::wstring();
+    std::wstring text(final, length);
+    return text.back() == L'\\' ? text : text + L'\\';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,9 +82,10 @@ int main(int argc, char** argv) {
     bool overwrite = mode == "overwrite";
     bool sized = mode == "copysize" || overwrite;
     bool copy = (mode == "copy" || sized) && argc == 7;
-    if (!copy && !(mode == "delete" && argc == 6)) {
+    bool checked = mode == "checkeddelete";
+    if (!copy && !((mode == "delete" || checked) && argc == 6)) {
         fprintf(stderr, "usage: bare_loops copy|copysize|overwrite COUNT FOLDERS SOURCE TARGET RESULT | "
-                        "delete COUNT FOLDERS TARGET RESULT\n");
+                        "delete|checkeddelete COUNT FOLDERS TARGET RESULT\n");
         return 2;
     }
     int count = atoi(argv[2]), folders = atoi(argv[3]);
@@ -74,6 +117,12 @@ int main(int argc, char** argv) {
             ++failed;  // sizes that were never read would time nothing
         failed += !CopyFileA((source + "SETUP.INF").c_str(), (target + "SETUP.INF").c_str(), !overwrite);
         failed += !CopyFileA((source + "SETUP.EXE").c_str(), (target + "SETUP.EXE").c_str(), !overwrite);
+    } else if (checked) {
+        std::wstring folder = FinalFolder(target);
+        failed += folder.empty();
+        for (const std::string& path : to)
+            failed += !DeleteChecked(path, folder);
+        failed += !DeleteChecked(target + "SETUP.INF", folder);
     } else {
         for (const std::string& path : to)
             failed += !DeleteFileA(path.c_str());

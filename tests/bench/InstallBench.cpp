@@ -102,6 +102,13 @@ double RunBareLoop(const std::string& arguments) {
     return code == 0 && !seconds.empty() ? atof(seconds.c_str()) : -1;
 }
 
+// The same with each file checked as the program must under Wine: opened without following a
+// link at its name, its real location asked, deleted through that handle.
+double CheckedDeleteLoop(const App& app, const std::string& target) {
+    return RunBareLoop("checkeddelete " + std::to_string(app.files.size()) + " " + std::to_string(app.folders) + " " +
+                       Quoted(target));
+}
+
 // The least an install of app into target needs: its folders, then each file copied into a
 // folder where it does not exist yet (fail-if-exists: the cheapest copy of a new file), with
 // its size asked for when sized.
@@ -211,7 +218,7 @@ std::string Ratio(double program, double bare) {
 }
 
 struct Times {
-    std::vector<double> copy, sized, install, remove, uninstall, overwrite, upgrade;
+    std::vector<double> copy, sized, install, remove, checkedRemove, uninstall, overwrite, upgrade;
 };
 
 // Each pair measures the bare loops and the program once each, in alternating order, each loop
@@ -235,6 +242,9 @@ Times Measure(const App& app, const std::string& target, int pairs) {
             SilentInstall(app);
             times.overwrite.push_back(OverwriteLoop(app, target));
             times.remove.push_back(DeleteLoop(app, target));
+            RemoveTree(target);
+            SilentInstall(app);
+            times.checkedRemove.push_back(CheckedDeleteLoop(app, target));
             RemoveTree(target);
         };
         auto program = [&] {
@@ -273,8 +283,10 @@ void ShowPairs(const Times& t) {
     for (size_t i = 0; i < t.copy.size() && i < t.sized.size() && i < t.install.size() && i < t.remove.size() &&
                        i < t.uninstall.size();
          ++i)
-        printf("  pair %2zu: copy loop %.3f copy+size loop %.3f install %.3f | delete loop %.3f uninstall %.3f\n",
-               i + 1, t.copy[i], t.sized[i], t.install[i], t.remove[i], t.uninstall[i]);
+        printf("  pair %2zu: copy loop %.3f copy+size loop %.3f install %.3f | delete loop %.3f checked delete loop %.3f "
+               "uninstall %.3f\n",
+               i + 1, t.copy[i], t.sized[i], t.install[i], t.remove[i],
+               i < t.checkedRemove.size() ? t.checkedRemove[i] : -1.0, t.uninstall[i]);
 }
 
 bool Wanted(const char* name) {
@@ -302,7 +314,7 @@ int main(int argc, char** argv) {
 
     // The fixed costs first: an application of no files, then one of only its main program.
     Spread fixedInstall = {0, 0, 0}, fixedUninstall = {0, 0, 0}, fixedCopy = {0, 0, 0}, fixedSized = {0, 0, 0},
-           fixedRemove = {0, 0, 0}, fixedUpgrade = {0, 0, 0}, fixedOverwrite = {0, 0, 0};
+           fixedRemove = {0, 0, 0}, fixedChecked = {0, 0, 0}, fixedUpgrade = {0, 0, 0}, fixedOverwrite = {0, 0, 0};
     printf("%-11s %6s %7s %7s | %-22s %-22s %-22s %-22s %-22s | %-22s %-22s %-22s\n", "set", "files", "folders", "MB",
            "copy loop", "copy+size loop (limit)", "silent install", "per file vs limit", "per file vs copy",
            "delete loop (limit)", "uninstall", "per file vs limit");
@@ -314,7 +326,7 @@ int main(int argc, char** argv) {
         Times t = Measure(app, target, pairs);
         ShowPairs(t);
         Spread copy = Summarise(t.copy), sized = Summarise(t.sized), install = Summarise(t.install);
-        Spread remove = Summarise(t.remove), uninstall = Summarise(t.uninstall);
+        Spread remove = Summarise(t.remove), checkedRemove = Summarise(t.checkedRemove), uninstall = Summarise(t.uninstall);
         Spread overwrite = Summarise(t.overwrite), upgrade = Summarise(t.upgrade);
         if (set.count <= 1) {
             fixedInstall = install;
@@ -322,6 +334,7 @@ int main(int argc, char** argv) {
             fixedCopy = copy;
             fixedSized = sized;
             fixedRemove = remove;
+            fixedChecked = checkedRemove;
             fixedUpgrade = upgrade;
             fixedOverwrite = overwrite;
             printf("%-11s %6d %7d %7.1f | %-22s %-22s %-22s %-22s %-22s | %-22s %-22s %-22s   (fixed cost%s)\n",
@@ -330,6 +343,7 @@ int main(int argc, char** argv) {
                    set.count ? "; the base of the per-file figures" : "");
             printf("%-11s upgrade over itself: overwrite+size loop (limit) %s, silent upgrade %s\n", "",
                    Show(overwrite).c_str(), Show(upgrade).c_str());
+            printf("%-11s checked delete loop %s\n", "", Show(checkedRemove).c_str());
         } else {
             Spread installPerFile = PerFile(t.install, fixedInstall.median, t.sized, fixedSized.median);
             Spread uninstallPerFile = PerFile(t.uninstall, fixedUninstall.median, t.remove, fixedRemove.median);
@@ -338,15 +352,21 @@ int main(int argc, char** argv) {
                    Show(installPerFile).c_str(),
                    Show(PerFile(t.install, fixedInstall.median, t.copy, fixedCopy.median)).c_str(),
                    Show(remove).c_str(), Show(uninstall).c_str(), Show(uninstallPerFile).c_str());
+            Spread checkedPerFile = PerFile(t.uninstall, fixedUninstall.median, t.checkedRemove, fixedChecked.median);
+            Spread checkedAgainstBare = PerFile(t.checkedRemove, fixedChecked.median, t.remove, fixedRemove.median);
+            printf("%-11s checked delete loop %s, %s the delete loop per file; uninstall per file vs the checked loop %s\n",
+                   "", Show(checkedRemove).c_str(), Show(checkedAgainstBare).c_str(), Show(checkedPerFile).c_str());
             Spread upgradePerFile = PerFile(t.upgrade, fixedUpgrade.median, t.overwrite, fixedOverwrite.median);
             printf("%-11s upgrade over itself: overwrite+size loop (limit) %s, silent upgrade %s, per file vs limit "
                    "%s\n",
                    "", Show(overwrite).c_str(), Show(upgrade).c_str(), Show(upgradePerFile).c_str());
-            char line[200];
+            char line[300];
             sprintf(line,
-                    "%-11s install %.2fx, upgrade %.2fx, uninstall %.2fx the limit per file (target: 1.05x at most): %s",
+                    "%-11s install %.2fx, upgrade %.2fx, uninstall %.2fx the limit per file (target: 1.05x at most): %s; "
+                    "uninstall %.2fx the checked delete loop, which is %.2fx the limit",
                     set.name, installPerFile.median, upgradePerFile.median, uninstallPerFile.median,
-                    installPerFile.median <= 1.05 && uninstallPerFile.median <= 1.05 ? "met" : "not met");
+                    installPerFile.median <= 1.05 && uninstallPerFile.median <= 1.05 ? "met" : "not met",
+                    checkedPerFile.median, checkedAgainstBare.median);
             verdicts.push_back(line);
         }
         fflush(stdout);
