@@ -264,25 +264,22 @@ private:
         if (m_sameFile.IsSameFile(source, target))
             return ERROR_SUCCESS;
         // A read-only file refuses the writer that tells whether a program holds it, so it loses
-        // its attributes first; a file that is put back gets them back from the journal. Others
-        // go aside as they are (under Wine a change of attributes costs three server requests).
+        // its attributes first, once its location is checked; a file that is put back gets them
+        // back from the journal. Others go aside as they are (under Wine a change of attributes
+        // costs three server requests).
         DWORD attributes = ::GetFileAttributesA(target);
         bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-        if (readOnly && OpenTarget(target, FILE_READ_ATTRIBUTES) == kTargetOutside)
-            return ERROR_ACCESS_DENIED;
-        if (readOnly)
-            ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
-        DWORD error = OpenTarget(target, GENERIC_WRITE);
-        if (error == kTargetOutside) {
-            if (readOnly)
-                ::SetFileAttributesA(target, attributes);
-            return ERROR_ACCESS_DENIED;
-        }
+        DWORD error = readOnly ? OpenTarget(target, FILE_READ_ATTRIBUTES) : ERROR_SUCCESS;
+        bool cleared = error == ERROR_SUCCESS && readOnly && ::SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
+        if (error == ERROR_SUCCESS)
+            error = OpenTarget(target, GENERIC_WRITE);
         if (error == ERROR_SUCCESS)
             error = m_journal.KeepAside(target);
         if (error != ERROR_SUCCESS) {
-            if (readOnly)
+            if (cleared)
                 ::SetFileAttributesA(target, attributes);
+            if (error == kTargetOutside)
+                return ERROR_ACCESS_DENIED;
             return IsInUseError(error) && FileExists(target) ? kTargetInUse : error;
         }
         if (!CopyWholePaths(source, target, TRUE)) {
