@@ -60,19 +60,21 @@ void Collect(const std::string& folder, const std::string& prefix, std::map<std:
     }
 }
 
+// Keeps the first visible message box in *result; a callback of its own, not a lambda, because
+// a Win32 callback must be __stdcall on i686.
+BOOL CALLBACK KeepVisibleBox(HWND window, LPARAM result) {
+    if (!IsWindowVisible(window) || !robot::IsMessageBox(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
+}
+
 // A visible message box of any process: a copy of the program that the second start runs
 // (the installed copy, for the package's uninstall) may be the one that asks.
 HWND WaitForAnyBox() {
     HWND found = NULL;
     robot::WaitFor([&] {
-        EnumWindows(
-            [](HWND window, LPARAM result) {
-                if (!IsWindowVisible(window) || !robot::IsMessageBox(window))
-                    return TRUE;
-                *reinterpret_cast<HWND*>(result) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        EnumWindows(KeepVisibleBox, reinterpret_cast<LPARAM>(&found));
         return found != NULL;
     });
     return found;
