@@ -399,7 +399,10 @@ TEST_F(KillPointTest, EveryStepOfAnUninstallCanBeFinished) {
 // version) is ended half-way through an upgrade: the installed program, started by the entry's
 // command, settles that run before its question, whatever the two programs are called.
 TEST_F(KillPointTest, ARunOfAProgramOfAnotherNameIsSettledByTheInstalledOne) {
-    ASSERT_EQ(0u, Install(1));
+    int steps = 0;
+    ASSERT_EQ(0u, Install(1, 0, &steps));
+    if (steps == 0)
+        GTEST_SKIP() << "the program under test has no kill points (a release build)";
     const State version1 = Now();
     const std::string renamed = apps[1].folder + "KillApp-2.0-setup.exe";
     ASSERT_TRUE(CopyFileA(apps[1].setupExe.c_str(), renamed.c_str(), FALSE));
