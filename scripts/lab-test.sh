@@ -42,7 +42,8 @@ cmake --build "$root/build/test-i686" -j2
 built=$(seconds)
 cd "$root/build/test-i686"
 status=0
-"$root/scripts/lab.sh" run xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -LE sweep "$@" || status=$?
+# The two language passes side by side, as in the x86_64 pass: each holds its own prefix.
+"$root/scripts/lab.sh" run xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure -LE sweep "$@" || status=$?
 if [ $status != 0 ]; then
     # Wine 10's server in the lab now and then stops answering (seen in about one run of four,
     # spinning at full processor), and every later test of that prefix fails with it. The failed
