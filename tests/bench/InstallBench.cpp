@@ -243,6 +243,10 @@ Times Measure(const App& app, const std::string& target, int pairs) {
             times.overwrite.push_back(OverwriteLoop(app, target));
             times.remove.push_back(DeleteLoop(app, target));
             RemoveTree(target);
+            // The checked loop finds the folder as the uninstall does: after an install and the
+            // upgrade over it, whose renames leave the folders otherwise than a copy over each
+            // file (about 10 % on the deletion after it at 20,000 files).
+            SilentInstall(app);
             SilentInstall(app);
             times.checkedRemove.push_back(CheckedDeleteLoop(app, target));
             RemoveTree(target);
