@@ -245,7 +245,8 @@ Times Measure(const App& app, const std::string& target, int pairs) {
             RemoveTree(target);
             // The checked loop finds the folder as the uninstall does: after an install and the
             // upgrade over it, whose renames leave the folders otherwise than a copy over each
-            // file (about 10 % on the deletion after it at 20,000 files).
+            // file (at 20,000 files the uninstall came to 0.92x the checked loop where neither
+            // followed an upgrade, 1.10x where only the uninstall did).
             SilentInstall(app);
             SilentInstall(app);
             times.checkedRemove.push_back(CheckedDeleteLoop(app, target));
