@@ -13,7 +13,7 @@ public:
 
     // The answer stored for name; false when none is.
     bool Find(const char* name, bool& verdict) const;
-    // Stores the answer for name, which has none yet.
+    // Stores the answer for name, in place of one stored before.
     void Add(const char* name, bool verdict);
 
 private:
