@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 #include <windows.h>
 #include <string.h>
-#include "../util/FileNameCompare.h"
+#include "../util/text/FileNameCompare.h"
 
 const char* ModeArgument(const char* commandLine, const char* argumentText, const char* exePath) {
     size_t pathLength = strlen(exePath);

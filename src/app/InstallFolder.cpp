@@ -1,11 +1,11 @@
 #include "InstallFolder.h"
 #include <shlobj.h>
-#include "../util/Registry.h"
-#include "../util/RegistryPaths.h"
-#include "../util/ShellFolder.h"
-#include "../util/SystemPath.h"
-#include "../util/Text.h"
-#include "../util/UninstallCommand.h"
+#include "../util/system/Registry.h"
+#include "../util/system/RegistryPaths.h"
+#include "../util/system/ShellFolder.h"
+#include "../util/text/SystemPath.h"
+#include "../util/text/Text.h"
+#include "../util/system/UninstallCommand.h"
 
 static CString ProgramFilesFolder() {
     CString folder, unusable;

@@ -1,10 +1,10 @@
 #include "InstalledCopy.h"
-#include "../util/FileSystem.h"
-#include "../util/Registry.h"
-#include "../util/RegistryPaths.h"
-#include "../util/Scoped.h"
-#include "../util/Text.h"
-#include "../util/UninstallCommand.h"
+#include "../util/folder/FileSystem.h"
+#include "../util/system/Registry.h"
+#include "../util/system/RegistryPaths.h"
+#include "../util/system/Scoped.h"
+#include "../util/text/Text.h"
+#include "../util/system/UninstallCommand.h"
 #include "ExitCode.h"
 
 bool FindInstalledCopyElsewhere(const SetupContext& context, CString& program) {

@@ -1,5 +1,5 @@
 #include "PackageNames.h"
-#include "../util/SafePath.h"
+#include "../util/text/SafePath.h"
 #include "InstallFolder.h"
 
 static bool IsUsableName(const char* name) { return IsPlainName(name) && IsRegistryKeyName(name); }

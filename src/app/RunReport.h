@@ -1,5 +1,5 @@
 #pragma once
-// What start-up and the end of the program tell the run's log (util/RunLog.h): the program,
+// What start-up and the end of the program tell the run's log (util/log/RunLog.h): the program,
 // its command line and system, the settings file, how an earlier run was settled, and the exit
 // code with its meaning.
 #include "../context/SetupContext.h"

@@ -1,7 +1,7 @@
 #include "Settings.h"
-#include "../util/FileSystem.h"
-#include "../util/SystemPath.h"
-#include "../util/Text.h"
+#include "../util/folder/FileSystem.h"
+#include "../util/text/SystemPath.h"
+#include "../util/text/Text.h"
 
 CString SettingsFilePath(const char* exePath) {
     CString path = UpToLast(exePath, '.') + "INF";

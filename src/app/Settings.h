@@ -1,6 +1,6 @@
 #pragma once
 #include "../framework/AfxWinApp.h"
-#include "../util/ProfileSection.h"
+#include "../util/text/ProfileSection.h"
 #include "../context/SetupContext.h"
 
 // The settings file beside the program: its path up to the last '.', then "INF"; for a program

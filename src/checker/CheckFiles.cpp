@@ -1,12 +1,12 @@
 #include "CheckFiles.h"
 #include <stdlib.h>
-#include "../util/FileEntries.h"
-#include "../util/FileNameCompare.h"
+#include "../util/text/FileEntries.h"
+#include "../util/text/FileNameCompare.h"
 #include "../app/Settings.h"
-#include "../util/FileSystem.h"
-#include "../util/RepeatedTargets.h"
-#include "../util/SafePath.h"
-#include "../util/Text.h"
+#include "../util/folder/FileSystem.h"
+#include "../util/text/RepeatedTargets.h"
+#include "../util/text/SafePath.h"
+#include "../util/text/Text.h"
 #include "CheckValues.h"
 
 bool InstalledFiles::Contains(const char* relativePath) const {

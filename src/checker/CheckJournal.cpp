@@ -1,8 +1,8 @@
 #include "CheckJournal.h"
 #include <stdlib.h>
-#include "../util/FileNameCompare.h"
-#include "../util/Scoped.h"
-#include "../util/Text.h"
+#include "../util/text/FileNameCompare.h"
+#include "../util/system/Scoped.h"
+#include "../util/text/Text.h"
 
 static int CompareNames(const void* a, const void* b) {
     return CompareFileNames(*static_cast<const char* const*>(a), *static_cast<const char* const*>(b));

@@ -1,6 +1,6 @@
 #include "CheckRecord.h"
 #include "../install/InstallRecord.h"
-#include "../util/Text.h"
+#include "../util/text/Text.h"
 
 void CheckInstallRecord(const SetupContext& context, const char* targetFolder, const InstalledFiles& installed,
                         CheckReport& report) {

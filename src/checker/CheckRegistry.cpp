@@ -1,9 +1,9 @@
 #include "CheckRegistry.h"
-#include "../util/FileEntries.h"
-#include "../util/FileVersion.h"
-#include "../util/RegistryPaths.h"
-#include "../util/SafePath.h"
-#include "../util/Text.h"
+#include "../util/text/FileEntries.h"
+#include "../util/folder/FileVersion.h"
+#include "../util/system/RegistryPaths.h"
+#include "../util/text/SafePath.h"
+#include "../util/text/Text.h"
 #include "CheckValues.h"
 
 void CheckUninstallEntry(const CWinApp& app, const SetupContext& context, CheckReport& report) {

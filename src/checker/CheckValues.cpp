@@ -1,5 +1,5 @@
 #include "CheckValues.h"
-#include "../util/Text.h"
+#include "../util/text/Text.h"
 
 bool HasTrailingComment(const char* value) {
     for (const char* p = value;;) {

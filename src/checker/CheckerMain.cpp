@@ -6,7 +6,7 @@
 #include "../app/InstallFolder.h"
 #include "../app/PackageNames.h"
 #include "../app/Settings.h"
-#include "../util/Text.h"
+#include "../util/text/Text.h"
 #include "CheckFiles.h"
 #include "CheckJournal.h"
 #include "CheckRecord.h"

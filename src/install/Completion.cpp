@@ -1,6 +1,6 @@
 #include "Completion.h"
 #include "../framework/AfxString.h"
-#include "../util/SafePath.h"
+#include "../util/text/SafePath.h"
 
 void FinishInstall(const SetupContext& context, const char* targetFolder, bool restartNeeded, bool shortcutsMissing,
                    InstallObserver& observer) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "../context/SetupContext.h"
-#include "../util/PendingReplacement.h"
+#include "../util/folder/PendingReplacement.h"
 #include "InstallObserver.h"
 #include "UninstallerFiles.h"
 #include "../transaction/RunJournal.h"

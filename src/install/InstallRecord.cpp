@@ -1,11 +1,11 @@
 #include "InstallRecord.h"
-#include "../util/FileEntries.h"
-#include "../util/FileSystem.h"
-#include "../util/KillPoint.h"
-#include "../util/ProfileSection.h"
-#include "../util/SafePath.h"
-#include "../util/Scoped.h"
-#include "../util/Text.h"
+#include "../util/text/FileEntries.h"
+#include "../util/folder/FileSystem.h"
+#include "../util/system/KillPoint.h"
+#include "../util/text/ProfileSection.h"
+#include "../util/text/SafePath.h"
+#include "../util/system/Scoped.h"
+#include "../util/text/Text.h"
 
 CString InstallRecordPath(const char* exePath) { return UpToLast(exePath, '.') + "REC"; }
 

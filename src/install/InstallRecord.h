@@ -16,7 +16,7 @@
 #include <windows.h>
 #include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
-#include "../util/PathSet.h"
+#include "../util/text/PathSet.h"
 #include "../context/SetupContext.h"
 #include "../transaction/RunJournal.h"
 #include "UninstallerFiles.h"

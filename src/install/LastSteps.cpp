@@ -1,7 +1,7 @@
 #include "LastSteps.h"
 #include <string.h>
 #include "../transaction/SavedUninstallEntry.h"
-#include "../util/RunLog.h"
+#include "../util/log/RunLog.h"
 #include "CopyFiles.h"
 #include "MailClient.h"
 #include "Shortcuts.h"

@@ -1,8 +1,8 @@
 #include "MailClient.h"
-#include "../util/Registry.h"
-#include "../util/RegistryPaths.h"
-#include "../util/Text.h"
-#include "../util/SafePath.h"
+#include "../util/system/Registry.h"
+#include "../util/system/RegistryPaths.h"
+#include "../util/text/Text.h"
+#include "../util/text/SafePath.h"
 #include "UrlClass.h"
 
 void RegisterMailClient(const SetupContext& context, const char* targetFolder, const char* mainProgramPath) {

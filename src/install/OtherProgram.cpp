@@ -1,10 +1,10 @@
 #include "OtherProgram.h"
-#include "../util/FileSystem.h"
-#include "../util/Registry.h"
-#include "../util/RegistryPaths.h"
-#include "../util/SafePath.h"
-#include "../util/Scoped.h"
-#include "../util/Text.h"
+#include "../util/folder/FileSystem.h"
+#include "../util/system/Registry.h"
+#include "../util/system/RegistryPaths.h"
+#include "../util/text/SafePath.h"
+#include "../util/system/Scoped.h"
+#include "../util/text/Text.h"
 
 static CString ProfileText(const char* path, const char* name) {
     CString value;

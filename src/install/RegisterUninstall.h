@@ -1,6 +1,6 @@
 #pragma once
 #include "../context/SetupContext.h"
-#include "../util/PendingReplacement.h"
+#include "../util/folder/PendingReplacement.h"
 #include "UninstallerFiles.h"
 
 // The size of the installed files in KB, rounded up, the setup program's own files included.

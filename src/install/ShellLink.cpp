@@ -2,9 +2,9 @@
 #include <objbase.h>
 #include <objidl.h>
 #include <shlobj.h>
-#include "../util/RunLog.h"
-#include "../util/SafePath.h"
-#include "../util/Scoped.h"
+#include "../util/log/RunLog.h"
+#include "../util/text/SafePath.h"
+#include "../util/system/Scoped.h"
 
 // The log names the shortcut that failed and why; a Win32 error inside an HRESULT as itself.
 static void LogLinkFailure(const char* linkPath, HRESULT result) {

@@ -1,5 +1,5 @@
 #include "ShortcutFolders.h"
-#include "../util/ShellFolder.h"
+#include "../util/system/ShellFolder.h"
 
 // The folder, or false; exists tells whether the shell has one. A folder the program cannot
 // name is a failure the user is told of.

@@ -1,11 +1,11 @@
 #include "Shortcuts.h"
 #include <shlobj.h>
-#include "../util/FileEntries.h"
-#include "../util/FileSystem.h"
-#include "../util/Registry.h"
-#include "../util/RegistryPaths.h"
-#include "../util/SafePath.h"
-#include "../util/Text.h"
+#include "../util/text/FileEntries.h"
+#include "../util/folder/FileSystem.h"
+#include "../util/system/Registry.h"
+#include "../util/system/RegistryPaths.h"
+#include "../util/text/SafePath.h"
+#include "../util/text/Text.h"
 #include "ShortcutFolders.h"
 
 static void CreateSendToShortcut(const SetupContext& context, const char* mainProgramPath, LinkSession& links,

@@ -1,9 +1,9 @@
 #include "StartMenuGroup.h"
 #include <shlobj.h>
-#include "../util/FileSystem.h"
-#include "../util/FolderTree.h"
-#include "../util/SafePath.h"
-#include "../util/Text.h"
+#include "../util/folder/FileSystem.h"
+#include "../util/folder/FolderTree.h"
+#include "../util/text/SafePath.h"
+#include "../util/text/Text.h"
 #include "ShortcutFolders.h"
 
 void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, const char* targetFolder,

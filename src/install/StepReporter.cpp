@@ -1,5 +1,5 @@
 #include "StepReporter.h"
-#include "../util/RunLog.h"
+#include "../util/log/RunLog.h"
 
 // A failure's name as the log gives it: a registry key or a full path as it is, a name of the
 // settings file under the install folder.

@@ -1,5 +1,5 @@
 #include "UninstallerFiles.h"
-#include "../util/Text.h"
+#include "../util/text/Text.h"
 #include "InstallRecord.h"
 
 UninstallerFiles::UninstallerFiles(const SetupContext& context, const char* settingsPath, const char* installFolder)

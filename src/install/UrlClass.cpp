@@ -1,5 +1,5 @@
 #include "UrlClass.h"
-#include "../util/Registry.h"
+#include "../util/system/Registry.h"
 
 void WriteUrlClass(HKEY parent, const char* keyName, const UrlCommands& commands) {
     ScopedRegKey key;

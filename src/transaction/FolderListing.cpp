@@ -1,8 +1,8 @@
 #include "FolderListing.h"
 #include <stdlib.h>
 #include <string.h>
-#include "../util/FileNameCompare.h"
-#include "../util/Scoped.h"
+#include "../util/text/FileNameCompare.h"
+#include "../util/system/Scoped.h"
 
 bool FolderListing::List(const CString& sub) {
     for (POSITION pos = m_listed.GetHeadPosition(); pos;)

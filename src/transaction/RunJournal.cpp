@@ -2,13 +2,13 @@
 #include "RunJournalFormat.h"
 #include <stdlib.h>
 #include <string.h>
-#include "../util/FileNameCompare.h"
-#include "../util/KillPoint.h"
-#include "../util/PendingReplacement.h"
-#include "../util/RenameSchedule.h"
-#include "../util/SafePath.h"
-#include "../util/Scoped.h"
-#include "../util/Text.h"
+#include "../util/text/FileNameCompare.h"
+#include "../util/system/KillPoint.h"
+#include "../util/folder/PendingReplacement.h"
+#include "../util/system/RenameSchedule.h"
+#include "../util/text/SafePath.h"
+#include "../util/system/Scoped.h"
+#include "../util/text/Text.h"
 #include "FolderListing.h"
 
 CString RunJournalPath(const char* folder) { return CString(folder) + kJournalName; }

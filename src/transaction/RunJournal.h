@@ -47,7 +47,7 @@
 #include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
 #include "FileFailure.h"
-#include "../util/OwnedFolder.h"
+#include "../util/folder/OwnedFolder.h"
 #include "SavedUninstallEntry.h"
 
 // The journal of a run in folder (which ends with a backslash).

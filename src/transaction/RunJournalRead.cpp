@@ -4,11 +4,11 @@
 // written for this folder.
 #include <stdlib.h>
 #include <string.h>
-#include "../util/FileNameCompare.h"
-#include "../util/SafePath.h"
-#include "../util/Scoped.h"
-#include "../util/Text.h"
-#include "../util/WidePath.h"
+#include "../util/text/FileNameCompare.h"
+#include "../util/text/SafePath.h"
+#include "../util/system/Scoped.h"
+#include "../util/text/Text.h"
+#include "../util/text/WidePath.h"
 #include "RunJournal.h"
 #include "RunJournalFormat.h"
 

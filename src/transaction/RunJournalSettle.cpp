@@ -1,14 +1,14 @@
 // The run journal's moves on the disk: a backup taken, a file replaced whole, a run taken back,
 // a complete run's commit carried out.
 #include <string.h>
-#include "../util/FileNameCompare.h"
-#include "../util/KillPoint.h"
-#include "../util/OwnedFolder.h"
-#include "../util/Scoped.h"
-#include "../util/PendingReplacement.h"
-#include "../util/RenameSchedule.h"
-#include "../util/SafePath.h"
-#include "../util/Text.h"
+#include "../util/text/FileNameCompare.h"
+#include "../util/system/KillPoint.h"
+#include "../util/folder/OwnedFolder.h"
+#include "../util/system/Scoped.h"
+#include "../util/folder/PendingReplacement.h"
+#include "../util/system/RenameSchedule.h"
+#include "../util/text/SafePath.h"
+#include "../util/text/Text.h"
 #include "RunJournal.h"
 
 static bool IsWaitingReplacement(const CString& name) {

@@ -1,12 +1,12 @@
 #include "SavedUninstallEntry.h"
 #include <stdlib.h>
 #include <string.h>
-#include "../util/FileNameCompare.h"
-#include "../util/Registry.h"
-#include "../util/RegistryPaths.h"
-#include "../util/SafePath.h"
-#include "../util/Text.h"
-#include "../util/UninstallCommand.h"
+#include "../util/text/FileNameCompare.h"
+#include "../util/system/Registry.h"
+#include "../util/system/RegistryPaths.h"
+#include "../util/text/SafePath.h"
+#include "../util/text/Text.h"
+#include "../util/system/UninstallCommand.h"
 
 CString UninstallEntryKey(const SetupContext& context) { return CString(kUninstallKey) + "\\" + context.AppTitle; }
 

@@ -1,6 +1,6 @@
 #include "ChgDir.h"
 #include "../res/resource.h"
-#include "../util/FileNameCompare.h"
+#include "../util/text/FileNameCompare.h"
 #include "CurrentDir.h"
 #include "DirListModel.h"
 

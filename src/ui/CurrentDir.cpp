@@ -1,5 +1,5 @@
 #include "CurrentDir.h"
-#include "../util/SystemPath.h"
+#include "../util/text/SystemPath.h"
 
 CString GetCurrentDir() {
     CString dir;

@@ -1,7 +1,7 @@
 #include "DirListModel.h"
-#include "../util/Scoped.h"
-#include "../util/SystemPath.h"
-#include "../util/Text.h"
+#include "../util/system/Scoped.h"
+#include "../util/text/SystemPath.h"
+#include "../util/text/Text.h"
 
 namespace {
 

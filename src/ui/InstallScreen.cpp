@@ -6,7 +6,7 @@
 #include "../framework/AfxWinApp.h"
 #include "../framework/AfxMessageBox.h"
 #include "../res/resource.h"
-#include "../util/RunLog.h"
+#include "../util/log/RunLog.h"
 
 // The string stringId with name (which the code page may not spell) for its "%s", on the heap.
 static wchar_t* WithWideName(UINT stringId, const wchar_t* name) {

@@ -1,8 +1,8 @@
 #include "AsideCopies.h"
 #include <windows.h>
-#include "../util/FileNameCompare.h"
-#include "../util/RenameSchedule.h"
-#include "../util/Text.h"
+#include "../util/text/FileNameCompare.h"
+#include "../util/system/RenameSchedule.h"
+#include "../util/text/Text.h"
 
 // A name GetTempFileNameA gives with the prefix "~DS", in folder.
 static bool IsAsideCopyIn(const char* path, const char* folder) {

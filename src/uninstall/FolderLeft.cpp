@@ -1,9 +1,9 @@
 #include "FolderLeft.h"
 #include <windows.h>
 #include "../framework/AfxString.h"
-#include "../util/FileNameCompare.h"
-#include "../util/Scoped.h"
-#include "../util/Text.h"
+#include "../util/text/FileNameCompare.h"
+#include "../util/system/Scoped.h"
+#include "../util/text/Text.h"
 
 // A name GetTempFileNameA gives with the prefix "~DS".
 static bool IsAsideCopy(const char* name) {

@@ -1,11 +1,11 @@
 #include "LeftoverCopies.h"
 #include <string.h>
-#include "../util/FileEntries.h"
-#include "../util/FileNameCompare.h"
-#include "../util/PathSet.h"
-#include "../util/SafePath.h"
-#include "../util/Scoped.h"
-#include "../util/Text.h"
+#include "../util/text/FileEntries.h"
+#include "../util/text/FileNameCompare.h"
+#include "../util/text/PathSet.h"
+#include "../util/text/SafePath.h"
+#include "../util/system/Scoped.h"
+#include "../util/text/Text.h"
 #include "UninstallFiles.h"
 
 static const char* const kSuffixes[] = {".~old", ".~new"};

@@ -4,7 +4,7 @@
 // restart never came) and the install record's "<record>.~tmp". A run of this build settles its
 // own through its journal before the uninstall starts; these are the ones no journal names.
 #include "../context/SetupContext.h"
-#include "../util/OwnedFolder.h"
+#include "../util/folder/OwnedFolder.h"
 
 // Deletes the leftover copies of the application's targets in folder (ExeFolder): those of the
 // [Files] entries, of the recorded entries, of the program, its settings file and its record.

@@ -1,6 +1,6 @@
 #include "RecordedFiles.h"
-#include "../util/PathSet.h"
-#include "../util/Text.h"
+#include "../util/text/PathSet.h"
+#include "../util/text/Text.h"
 #include "UninstallFiles.h"
 #include <string.h>
 

@@ -1,6 +1,6 @@
 #include "RegistryTree.h"
-#include "../util/Registry.h"
-#include "../util/Text.h"
+#include "../util/system/Registry.h"
+#include "../util/text/Text.h"
 
 bool CollectRegistryKeys(HKEY root, const char* path, CList<CRegKeyValue>& list) {
     ScopedRegKey key;

@@ -1,6 +1,6 @@
 #include "RemovalBatch.h"
-#include "../util/Scoped.h"
-#include "../util/Text.h"
+#include "../util/system/Scoped.h"
+#include "../util/text/Text.h"
 
 // A path as the batch must spell it.
 static CString BatchPath(const char* path) {

@@ -1,7 +1,7 @@
 #include "SelfRemoval.h"
 #include <windows.h>
-#include "../util/SystemPath.h"
-#include "../util/Text.h"
+#include "../util/text/SystemPath.h"
+#include "../util/text/Text.h"
 #include "RemovalBatch.h"
 
 const char kRemovalBatchPath[] = "\\DelUS.bat";

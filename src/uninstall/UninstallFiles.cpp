@@ -1,14 +1,14 @@
 #include "UninstallFiles.h"
 #include <shlobj.h>
-#include "../util/FileEntries.h"
-#include "../util/FolderTree.h"
-#include "../util/KillPoint.h"
-#include "../util/OwnedFolder.h"
-#include "../util/Registry.h"
-#include "../util/RegistryPaths.h"
-#include "../util/SafePath.h"
-#include "../util/ShellFolder.h"
-#include "../util/Text.h"
+#include "../util/text/FileEntries.h"
+#include "../util/folder/FolderTree.h"
+#include "../util/system/KillPoint.h"
+#include "../util/folder/OwnedFolder.h"
+#include "../util/system/Registry.h"
+#include "../util/system/RegistryPaths.h"
+#include "../util/text/SafePath.h"
+#include "../util/system/ShellFolder.h"
+#include "../util/text/Text.h"
 
 // The path without its last '.' and what follows, then the new extension.
 static CString ReplaceExtension(const char* path, const char* extension) {

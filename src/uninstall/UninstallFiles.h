@@ -1,7 +1,7 @@
 #pragma once
 // The file steps of the uninstall: installed files, the settings file and the shortcuts.
 #include "../context/SetupContext.h"
-#include "../util/OwnedFolder.h"
+#include "../util/folder/OwnedFolder.h"
 
 // One file of the application, target relative to folder, with the help viewers' companions;
 // a target outside folder, or reached through a link that leads out of it, is passed over.

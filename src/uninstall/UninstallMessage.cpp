@@ -1,5 +1,5 @@
 #include "UninstallMessage.h"
-#include "../util/Text.h"
+#include "../util/text/Text.h"
 
 const char kDefaultUninstallMessage[] = "This program is completely uninstalled.";
 

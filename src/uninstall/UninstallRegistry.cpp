@@ -1,9 +1,9 @@
 #include "UninstallRegistry.h"
-#include "../util/Registry.h"
-#include "../util/RegistryPaths.h"
-#include "../util/SafePath.h"
-#include "../util/Text.h"
-#include "../util/UninstallEntries.h"
+#include "../util/system/Registry.h"
+#include "../util/system/RegistryPaths.h"
+#include "../util/text/SafePath.h"
+#include "../util/text/Text.h"
+#include "../util/system/UninstallEntries.h"
 #include "RegistryTree.h"
 
 void RemoveUserKeys(const SetupContext& context) {

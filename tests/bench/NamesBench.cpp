@@ -10,8 +10,8 @@
 #include <stdlib.h>
 #include <string>
 #include <vector>
-#include "util/FileNameCompare.h"
-#include "util/RepeatedTargets.h"
+#include "util/text/FileNameCompare.h"
+#include "util/text/RepeatedTargets.h"
 #include "Stopwatch.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "chooser/ChooserDriver.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
-#include "util/Text.h"
+#include "util/text/Text.h"
 
 using namespace testing_support;
 using namespace chooser;

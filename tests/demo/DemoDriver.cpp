@@ -7,7 +7,7 @@
 #include <string>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
-#include "util/UninstallCommand.h"
+#include "util/system/UninstallCommand.h"
 
 using namespace testing_support;
 

@@ -1,7 +1,7 @@
 // One run of the program at a time: a second start while a silent upgrade runs changes
 // nothing and says so (a box when interactive, exit code 1618 when silent), and the first run
 // ends as if alone. The first run is held half-way by the test build's pause point
-// (util/KillPoint.h): after its first replaced file, until the test lets it go on. The release
+// (util/system/KillPoint.h): after its first replaced file, until the test lets it go on. The release
 // program has no such seam, and these tests are skipped for it.
 #include <gtest/gtest.h>
 #include <map>
@@ -9,7 +9,7 @@
 #include <vector>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 #include "transaction/RunLock.h"
 
 using namespace testing_support;

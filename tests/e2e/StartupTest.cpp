@@ -7,7 +7,7 @@
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 
 using namespace testing_support;
 

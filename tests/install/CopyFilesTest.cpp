@@ -4,7 +4,7 @@
 #include "app/Settings.h"
 #include "install/CopyFiles.h"
 #include "install/RecordingObserver.h"
-#include "util/Text.h"
+#include "util/text/Text.h"
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
 

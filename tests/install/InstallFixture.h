@@ -4,7 +4,7 @@
 #include <string>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 
 namespace install_fixture {
 

@@ -2,7 +2,7 @@
 // cut would end it), then started again: the next start leaves exactly one whole version. Ended
 // at each step of an uninstall, the entry's command finishes it.
 // The test build's program ends itself after the step that SETUP_KILL_AFTER_STEP numbers
-// (util/KillPoint.h); the release program has no such seam, and the table is skipped for it.
+// (util/system/KillPoint.h); the release program has no such seam, and the table is skipped for it.
 // Every step is swept with SETUP_KILL_SWEEP=all in the environment (the test labelled "sweep");
 // by default a few steps of each start run (spread over the copy, the uninstaller's files, the
 // record and entry, and the end), so that the table stays short. A step runs in two columns: the
@@ -18,7 +18,7 @@
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 
 using namespace testing_support;
 

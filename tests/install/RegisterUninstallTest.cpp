@@ -6,7 +6,7 @@
 #include "transaction/SavedUninstallEntry.h"
 #include "uninstall/UninstallRegistry.h"
 #include "support/TestSupport.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 
 using namespace testing_support;
 

@@ -5,7 +5,7 @@
 #include "res/resource.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 
 using namespace testing_support;
 using namespace links_test;

@@ -5,7 +5,7 @@
 #include "install/MailClient.h"
 #include "links/LinkTestSupport.h"
 #include "support/TestSupport.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 
 using namespace testing_support;
 

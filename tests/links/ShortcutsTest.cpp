@@ -4,7 +4,7 @@
 #include "install/Shortcuts.h"
 #include "links/LinkTestSupport.h"
 #include "support/TestSupport.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 #include "ui/InstallScreen.h"
 
 using namespace testing_support;

@@ -8,7 +8,7 @@
 #include "robot/Robot.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 
 using namespace testing_support;
 

@@ -9,7 +9,7 @@
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 
 using namespace testing_support;
 

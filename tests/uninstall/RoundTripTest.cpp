@@ -7,7 +7,7 @@
 #include "res/resource.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 #include "uninstall/PendingRenames.h"
 #include "support/Snapshot.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 #include "uninstall/PendingRenames.h"
 
 using namespace testing_support;

@@ -5,9 +5,9 @@
 #include <vector>
 #include "support/TestSupport.h"
 #include "uninstall/PendingRenames.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 #include "uninstall/Uninstall.h"
-#include "util/PendingReplacement.h"
+#include "util/folder/PendingReplacement.h"
 
 using namespace testing_support;
 

@@ -2,7 +2,7 @@
 #include <string>
 #include "app/CommandLine.h"
 #include "framework/AfxWinApp.h"
-#include "util/UninstallCommand.h"
+#include "util/system/UninstallCommand.h"
 
 TEST(CommandLine, ModeFromArgument) {
     struct Case { const char* argument; SetupMode expected; } cases[] = {

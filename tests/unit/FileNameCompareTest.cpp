@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 #include "support/TestSupport.h"
-#include "util/FileNameCompare.h"
-#include "util/PathSet.h"
-#include "util/RepeatedTargets.h"
-#include "util/WidePath.h"
+#include "util/text/FileNameCompare.h"
+#include "util/text/PathSet.h"
+#include "util/text/RepeatedTargets.h"
+#include "util/text/WidePath.h"
 
 using namespace testing_support;
 

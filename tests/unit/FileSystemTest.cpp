@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include "support/TestSupport.h"
-#include "util/FileSystem.h"
-#include "util/FolderTree.h"
-#include "util/SameFileCheck.h"
+#include "util/folder/FileSystem.h"
+#include "util/folder/FolderTree.h"
+#include "util/folder/SameFileCheck.h"
 
 using namespace testing_support;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "support/TestSupport.h"
-#include "util/FileVersion.h"
+#include "util/folder/FileVersion.h"
 
 using namespace testing_support;
 

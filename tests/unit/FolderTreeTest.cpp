@@ -8,7 +8,7 @@
 #include <vector>
 #include "support/TestSupport.h"
 #include "support/UnixLink.h"
-#include "util/FolderTree.h"
+#include "util/folder/FolderTree.h"
 
 using namespace testing_support;
 

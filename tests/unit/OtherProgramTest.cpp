@@ -3,7 +3,7 @@
 #include <string>
 #include "install/OtherProgram.h"
 #include "support/TestSupport.h"
-#include "util/RegistryPaths.h"
+#include "util/system/RegistryPaths.h"
 
 using namespace testing_support;
 

@@ -5,7 +5,7 @@
 #include <vector>
 #include "support/TestSupport.h"
 #include "support/UnixLink.h"
-#include "util/OwnedFolder.h"
+#include "util/folder/OwnedFolder.h"
 
 using namespace testing_support;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "support/TestSupport.h"
-#include "util/Registry.h"
+#include "util/system/Registry.h"
 
 using namespace testing_support;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "support/TestSupport.h"
-#include "util/RepeatedTargets.h"
+#include "util/text/RepeatedTargets.h"
 
 using namespace testing_support;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "util/SafePath.h"
+#include "util/text/SafePath.h"
 
 TEST(SafePath, ContainedRelativePath) {
     struct Case { const char* path; bool expected; } cases[] = {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "util/ProfileSection.h"
+#include "util/text/ProfileSection.h"
 #include "app/Settings.h"
 #include "support/TestSupport.h"
 

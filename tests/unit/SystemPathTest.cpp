@@ -3,7 +3,7 @@
 #include <shlobj.h>
 #include "support/TestSupport.h"
 #include "support/WidePaths.h"
-#include "util/SystemPath.h"
+#include "util/text/SystemPath.h"
 
 using namespace testing_support;
 

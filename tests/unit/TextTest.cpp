@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "support/TestSupport.h"
-#include "util/Text.h"
+#include "util/text/Text.h"
 
 using testing_support::IsJapaneseCodePage;
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include "support/TestSupport.h"
 #include "support/WidePaths.h"
-#include "util/TypedFolder.h"
+#include "util/folder/TypedFolder.h"
 
 using namespace testing_support;
 

@@ -19,13 +19,13 @@ if [ -n "$transaction" ]; then
     echo "$transaction"
     status=1
 fi
-below=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*/)?(ui|app|transaction|install|uninstall)/' "$src"/context/* "$src"/util/* "$src"/framework/*)
+below=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*/)?(ui|app|transaction|install|uninstall)/' "$src"/context/* "$src"/util/*/* "$src"/framework/*)
 if [ -n "$below" ]; then
     echo "lower layer includes an upper one:"
     echo "$below"
     status=1
 fi
-calls=$(grep -nE '\b(AfxGetApp|TheSetupContext)[[:space:]]*\(' "$src"/transaction/* "$src"/install/* "$src"/uninstall/* "$src"/util/* "$src"/context/*)
+calls=$(grep -nE '\b(AfxGetApp|TheSetupContext)[[:space:]]*\(' "$src"/transaction/* "$src"/install/* "$src"/uninstall/* "$src"/util/*/* "$src"/context/*)
 if [ -n "$calls" ]; then
     echo "global application state used below src/app:"
     echo "$calls"
