@@ -26,6 +26,7 @@
 #include "RunReport.h"
 #include "Settings.h"
 #include "TheSetupContext.h"
+#include "VouchedNames.h"
 
 BOOL CSetupApp::InitInstance() {
     SetupContext& context = TheSetupContext();
@@ -52,6 +53,9 @@ BOOL CSetupApp::InitInstance() {
     LoadSettings(*this, context);
     SetupMode mode = ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, context.ExePath));
     ReportSettings(context, mode);
+    // Outside its folder the uninstall acts only on names an administrator-only source gives.
+    if (mode == kModeUninstall && FileExists(SettingsFilePath(context.ExePath)))
+        UseVouchedNames(context);
     if (!HasUsableNames(context)) {
         if (mode == kModeUninstall && !FileExists(SettingsFilePath(context.ExePath)))
             UninstallWithoutSettings();
@@ -150,6 +154,7 @@ void CSetupApp::UninstallWithoutSettings() {
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    UseVouchedNames(context);
     m_nExitCode = kExitNothingDone;
     ConfirmAndUninstall();
 }

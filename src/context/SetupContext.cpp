@@ -1,4 +1,4 @@
 #include "SetupContext.h"
 
 SetupContext::SetupContext()
-    : FileCount(0), OsVersion(), Silent(false), Uninstalled(false) {}
+    : FileCount(0), OsVersion(), Silent(false), Uninstalled(false), NamesVouched(true), ClassesVouched(true) {}

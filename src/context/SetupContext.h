@@ -30,4 +30,9 @@ struct SetupContext {
     CString ExeFolder;  // ends with a backslash
     bool Silent;
     bool Uninstalled;
+    // Whether an administrator-only source vouches for the names the uninstall uses outside the
+    // folder (the install's store, or an entry naming the program): AppTitle, Vender, Product and
+    // SendTo; Client, ProgId and UrlAssociations. Without it only what points into the folder goes.
+    bool NamesVouched;
+    bool ClassesVouched;
 };

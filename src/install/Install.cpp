@@ -100,7 +100,9 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     // The entry as it is once an earlier run is settled.
     SavedUninstallEntry earlier(context);
     RunJournal journal(target, entryKey);
-    DWORD error = journal.Begin(targets, copy.createdFolders, earlier, LastStepsWord(request.options));
+    OutsideNames names;
+    TakeOutsideNames(context, names);
+    DWORD error = journal.Begin(targets, copy.createdFolders, earlier, names, LastStepsWord(request.options));
     if (error != ERROR_SUCCESS) {
         copy.failures.AddTail(FileFailure{PathFileName(journal.Path()), error});
         journal.RollBack(notRestored);

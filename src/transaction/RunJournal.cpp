@@ -10,6 +10,7 @@
 #include "../util/system/Scoped.h"
 #include "../util/text/Text.h"
 #include "FolderListing.h"
+#include "../util/system/Digest.h"
 
 CString RunJournalPath(const char* folder) { return CString(folder) + kJournalName; }
 
@@ -100,7 +101,7 @@ bool RunJournal::FoundBefore(const char* path) const {
 }
 
 DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& createdFolders,
-                        const SavedUninstallEntry& entry, const char* after) {
+                        const SavedUninstallEntry& entry, const OutsideNames& names, const char* after) {
     // The install folder and the folders above it that the run made are counted, the rest named.
     m_madeLevels = 0;
     for (POSITION pos = createdFolders.GetHeadPosition(); pos;) {
@@ -195,14 +196,28 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
     // looked), held without sharing writes or deletion until the run ends.
     if (!FitsMaxPath(m_path))
         return ERROR_FILENAME_EXCED_RANGE;
+    // The store knows the plan before the file exists: a journal it does not know is not acted on.
+    CString planDigest;
+    const char* plan = static_cast<const char*>(text) + strlen(kRunning);
+    if (!DigestOf(plan, static_cast<DWORD>(strlen(plan)), planDigest))
+        return ERROR_INVALID_FUNCTION;
+    DWORD stored = m_store.BeginRun(m_folder, names, planDigest);
+    if (stored != ERROR_SUCCESS)
+        return stored;
     m_file = ::CreateFileA(m_path, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, NULL);
-    if (m_file == INVALID_HANDLE_VALUE)
-        return ::GetLastError();
+    if (m_file == INVALID_HANDLE_VALUE) {
+        DWORD error = ::GetLastError();
+        m_store.TakeBackRun();
+        return error;
+    }
     DWORD error = WriteAt(0, text, static_cast<DWORD>(text.GetLength()));
+    if (error == ERROR_SUCCESS)
+        error = m_store.MarkWritten();
     if (error != ERROR_SUCCESS) {
         CloseFile();
         ::DeleteFileA(m_path);
+        m_store.TakeBackRun();
         return error;
     }
     m_whole = true;
@@ -250,6 +265,12 @@ DWORD RunJournal::Complete(const CList<CString>& supersededWaiting, const CList<
     DWORD error = WriteAt(kAtEnd, text, static_cast<DWORD>(text.GetLength()));
     if (error == ERROR_SUCCESS)
         error = WriteAt(kStateOffset, kComplete, sizeof(kComplete) - 1);
+    // The store's word makes it complete: the file's state line alone could be anyone's.
+    CString tailDigest;
+    if (error == ERROR_SUCCESS && !DigestOf(text, static_cast<DWORD>(text.GetLength()), tailDigest))
+        error = ERROR_INVALID_FUNCTION;
+    if (error == ERROR_SUCCESS)
+        error = m_store.MarkCommitted(tailDigest);
     if (error == ERROR_SUCCESS) {
         m_complete = true;
         PassKillPoint();

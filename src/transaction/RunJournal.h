@@ -43,10 +43,14 @@
 // plan reaches, a line of any other shape, a name that leaves the folder (a drive, a root,
 // "..", a stream, a device), a folder outside it, an entry of another key or with values this
 // program never writes: the journal is not the program's own, and nothing it names is touched.
+// Nor is one whose plan, and once the run is complete what it appended, is not byte for byte
+// what the administrator-only store (InstallStore.h) says the run wrote in this folder: whether
+// the run is complete is the store's word, not the file's.
 #include <windows.h>
 #include "../framework/AfxList.h"
 #include "../framework/AfxString.h"
 #include "FileFailure.h"
+#include "InstallStore.h"
 #include "../util/folder/OwnedFolder.h"
 #include "SavedUninstallEntry.h"
 
@@ -84,11 +88,11 @@ public:
 
     // Plans the run over targets (full paths in the folder; each is taken once) and the folders
     // the run has made already (full paths, outermost first), saves entry's lines and after
-    // (letters and digits: the engine's word for its steps after the commit), and writes the
-    // journal to the disk. ERROR_SUCCESS, or the error that kept it from the disk: then the run
-    // must change nothing.
+    // (letters and digits: the engine's word for its steps after the commit), tells the store
+    // the run's names and the plan's digest, and writes the journal to the disk. ERROR_SUCCESS,
+    // or the error that kept it from the disk: then the run must change nothing.
     DWORD Begin(const CList<CString>& targets, const CList<CString>& createdFolders, const SavedUninstallEntry& entry,
-                const char* after);
+                const OutsideNames& names, const char* after);
 
     // Moves target (a full path the plan holds) aside under its backup name. A target that was
     // not there before the run, or whose earlier file is already kept, is the run's own: it is
@@ -122,6 +126,9 @@ public:
     DWORD Finish();
     // The engine's last steps are done: the journal goes.
     void End();
+    // A journal cut while its plan was written, before anything changed: it goes, and so does
+    // the store's word on its run.
+    void Discard();
     // Takes the run back; notRestored gets what could not be restored. The journal goes only
     // when nothing is left; otherwise it stays for the next start.
     void RollBack(CList<FileFailure>& notRestored);
@@ -147,6 +154,7 @@ private:
     void CloseFile();
     bool ReadLine(char* line);
     bool ReadPlanLine(char* line);
+    bool MatchesStore(const char* text, const char* planEnd, const char* end);
 
     CString m_folder;
     CString m_path;
@@ -164,6 +172,7 @@ private:
     CString m_after;
     SavedUninstallEntry m_entry;        // as read from the journal
     const SavedUninstallEntry* m_pEntry;  // the one to restore
+    InstallStore m_store;                 // the administrator-only word on the run
     bool m_complete;
     bool m_whole;  // the plan was written to its end
 };

@@ -9,6 +9,7 @@
 #include "../util/system/Scoped.h"
 #include "../util/text/Text.h"
 #include "../util/text/WidePath.h"
+#include "../util/system/Digest.h"
 #include "RunJournal.h"
 #include "RunJournalFormat.h"
 
@@ -187,6 +188,21 @@ static JournalReading ReadJournalBytes(const char* folder, const char* path, cha
     return kJournalRead;
 }
 
+// The digests of the plan (after the state line, up to and with "End=") and of what follows it.
+static bool DigestParts(const char* text, DWORD size, CString& plan, CString& tail) {
+    size_t runningLength = strlen(kRunning);
+    if (size < runningLength)
+        return false;
+    static const char kPlanEnd[] = "\r\nEnd=\r\n";
+    const char* end = strstr(text + runningLength - 2, kPlanEnd);
+    if (!end)
+        return false;
+    end += strlen(kPlanEnd);
+    const char* start = text + runningLength;
+    return DigestOf(start, static_cast<DWORD>(end - start), plan) &&
+           DigestOf(end, static_cast<DWORD>(text + size - end), tail);
+}
+
 JournalReading RunJournal::Read() {
     char* text = nullptr;
     DWORD size = 0;
@@ -195,6 +211,8 @@ JournalReading RunJournal::Read() {
         return reading;
     size_t runningLength = strlen(kRunning);
     bool ours = memchr(text, '\0', size) == nullptr;
+    CString planDigest, tailDigest;
+    bool digested = ours && DigestParts(text, size, planDigest, tailDigest);
     char* line = text;
     if (ours && size < runningLength) {
         // Ended while its first line was written: nothing was changed yet.
@@ -214,11 +232,23 @@ JournalReading RunJournal::Read() {
         line = end + 2;
     }
     free(text);
-    // A complete run wrote its whole plan first; a whole plan holds the program's own entry.
-    if (ours && m_whole)
-        ours = m_madeLevels >= 0 && m_entry.IsOwnEntry(m_entryKey, m_folder);
-    else if (ours)
-        ours = !m_complete;
+    // What the store says of a run in this folder decides; the file's own state does not.
+    StoredRun run;
+    bool stored = m_store.FindFor(m_folder) && m_store.ReadRun(m_folder, run);
+    if (ours && m_whole) {
+        ours = digested && stored && run.planDigest == planDigest && (!run.committed || run.tailDigest == tailDigest) &&
+               m_madeLevels >= 0 && m_entry.IsOwnEntry(m_entryKey, m_folder);
+        m_complete = run.committed;
+        if (!m_complete) {
+            // Lines after the plan are written only at the commit: before it they are no one's.
+            m_cancel.RemoveAll();
+            m_renames.RemoveAll();
+        }
+    } else if (ours) {
+        // Cut while the plan was written, before anything changed; a plan the store knows as
+        // written whole was cut by someone else.
+        ours = !m_complete && !(stored && run.written);
+    }
     if (!ours)
         return kJournalNotOurs;
     Index();

@@ -218,6 +218,7 @@ void RunJournal::RollBack(CList<FileFailure>& notRestored) {
         notRestored.AddTail(FileFailure{PathFileName(m_path), error});
         return;
     }
+    m_store.TakeBackRun();
     // Innermost first: a folder goes only once it is empty, so nothing that was there before goes.
     int count = m_folders.GetCount(), index = 0;
     const CString** folders = new const CString*[count ? count : 1];
@@ -283,8 +284,15 @@ DWORD RunJournal::Finish() {
     return error;
 }
 
+void RunJournal::Discard() {
+    CloseFile();
+    ::DeleteFileA(m_path);
+    m_store.TakeBackRun();
+}
+
 void RunJournal::End() {
     CloseFile();
     ::DeleteFileA(m_path);
+    m_store.EndRun();
     PassKillPoint();
 }

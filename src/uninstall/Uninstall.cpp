@@ -1,4 +1,5 @@
 #include "Uninstall.h"
+#include "../transaction/InstallStore.h"
 #include "../util/folder/FileSystem.h"
 #include "../util/system/KillPoint.h"
 #include "../util/folder/PendingReplacement.h"
@@ -40,4 +41,6 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath, c
     RemoveUninstallEntry(context);
     if (withoutSettings)
         RemoveUninstallEntriesNaming(context.ExePath);
+    // The store of what the install did outside its folder goes with its entry.
+    InstallStore(context.AppTitle).RemoveInstall(context.ExeFolder);
 }

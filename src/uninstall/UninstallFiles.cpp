@@ -91,7 +91,7 @@ void RemoveInstalledFiles(const SetupContext& context, const OwnedFolder& folder
 void RemoveSettingsFile(const OwnedFolder& folder, const char* settingsPath) { RemoveOwnedFile(folder, settingsPath); }
 
 void RemoveSendToShortcuts(const SetupContext& context) {
-    if (context.SendTo.IsEmpty() || context.FileList.IsEmpty())
+    if (!context.NamesVouched || context.SendTo.IsEmpty() || context.FileList.IsEmpty())
         return;
     CString oldName = OldSendToName(context.FileList);
     CString folder = ReadUserRegString(kShellFoldersKey, "SendTo", "");
@@ -105,7 +105,7 @@ void RemoveSendToShortcuts(const SetupContext& context) {
 }
 
 void RemoveStartMenuGroups(const SetupContext& context) {
-    if (!IsSingleName(context.Product))
+    if (!context.NamesVouched || !IsSingleName(context.Product))
         return;
     const int folders[] = {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS};
     for (int csidl : folders) {
@@ -116,7 +116,7 @@ void RemoveStartMenuGroups(const SetupContext& context) {
 }
 
 void RemoveDesktopShortcuts(const SetupContext& context) {
-    if (!IsSingleName(context.Product))
+    if (!context.NamesVouched || !IsSingleName(context.Product))
         return;
     const int folders[] = {CSIDL_DESKTOP, CSIDL_COMMON_DESKTOPDIRECTORY};
     for (int csidl : folders) {

@@ -2,12 +2,32 @@
 #include "../util/system/Registry.h"
 #include "../util/system/RegistryPaths.h"
 #include "../util/text/SafePath.h"
+#include "../util/text/FileNameCompare.h"
 #include "../util/text/Text.h"
 #include "../util/system/UninstallEntries.h"
 #include "RegistryTree.h"
 
+// The command or library a key of the install names lies in folder: the text of value, after
+// an opening quotation mark, starts with the folder.
+static bool NamesFileIn(HKEY root, const char* path, const char* value, const char* folder) {
+    ScopedRegKey key;
+    CString text;
+    if (!OpenRegKey(root, path, KEY_READ, key) || !QueryRegString(key, value, text))
+        return false;
+    const char* command = text;
+    if (*command == '"')
+        ++command;
+    return StartsWithFileName(command, folder);
+}
+
+// A key that nothing administrator-only vouches for goes only where it is the install's own:
+// its program or library lies in the install folder.
+static bool PointsIntoFolder(HKEY root, const CString& path, const char* folder) {
+    return NamesFileIn(root, path + "\\shell\\open\\command", "", folder) || NamesFileIn(root, path, "DLLPath", folder);
+}
+
 void RemoveUserKeys(const SetupContext& context) {
-    if (!IsRegistryKeyName(context.Vender) || !IsRegistryKeyName(context.AppTitle))
+    if (!context.NamesVouched || !IsRegistryKeyName(context.Vender) || !IsRegistryKeyName(context.AppTitle))
         return;
     // Collect first: deleting while HKEY_USERS is enumerated would shift the indices.
     CList<CString> hives;
@@ -17,7 +37,7 @@ void RemoveUserKeys(const SetupContext& context) {
 }
 
 void RemoveUninstallEntry(const SetupContext& context) {
-    if (IsRegistryKeyName(context.AppTitle))
+    if (context.NamesVouched && IsRegistryKeyName(context.AppTitle))
         ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + context.AppTitle);
 }
 
@@ -30,8 +50,10 @@ void RemoveUninstallEntriesNaming(const char* programPath) {
 
 void RemoveMailClient(const SetupContext& context) {
     // The install may have used another client kind; only the mail client is removed.
-    if (IsRegistryKeyName(context.Product))
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE, CString(kClientsKey) + "Mail\\" + context.Product);
+    CString client = CString(kClientsKey) + "Mail\\" + context.Product;
+    if (IsRegistryKeyName(context.Product) &&
+        (context.NamesVouched || PointsIntoFolder(HKEY_LOCAL_MACHINE, client, context.ExeFolder)))
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, client);
 }
 
 void RemoveUrlClasses(const SetupContext& context) {
@@ -40,13 +62,14 @@ void RemoveUrlClasses(const SetupContext& context) {
     SplitAtCommas(context.UrlAssociations, schemes);
     for (POSITION pos = schemes.GetHeadPosition(); pos;) {
         CString className = UrlClassName(context.ProgId, schemes.GetNext(pos));
-        if (IsRegistryKeyName(className))
+        if (IsRegistryKeyName(className) &&
+            (context.ClassesVouched || PointsIntoFolder(HKEY_CLASSES_ROOT, className, context.ExeFolder)))
             DeleteRegistryTree(HKEY_CLASSES_ROOT, className);
     }
 }
 
 void RemoveRegisteredApplication(const SetupContext& context) {
-    if (!IsRegistryKeyName(context.Product))
+    if (!context.NamesVouched || !IsRegistryKeyName(context.Product))
         return;
     ScopedRegKey key;
     if (OpenRegKey(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, KEY_ALL_ACCESS, key))
@@ -66,7 +89,7 @@ static bool QueryApplication(HKEY mailKey, const char* name, char (&text)[1025])
 }
 
 void RemoveUnreadMail(const SetupContext& context) {
-    if (!IsRegistryKeyName(context.Vender) || !IsRegistryKeyName(context.AppTitle))
+    if (!context.NamesVouched || !IsRegistryKeyName(context.Vender) || !IsRegistryKeyName(context.AppTitle))
         return;
     ScopedRegKey mailKey;
     if (!OpenRegKey(HKEY_CURRENT_USER, kUnreadMailKey, KEY_READ, mailKey))

@@ -6,6 +6,7 @@
 // lines are all the program's own, is deleted and the run goes on, as after a real kill.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <wincrypt.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,6 +64,42 @@ std::string EntryLines(const std::string& key) {
     }
     RegCloseKey(handle);
     return lines;
+}
+
+// The plan's digest as a run of the program leaves it in its store ("sha256:" and hex).
+std::string PlanDigest(const std::string& journal) {
+    const std::string plan = journal.substr(journal.find("\r\n") + 2);
+    HCRYPTPROV provider = 0;
+    HCRYPTHASH hash = 0;
+    BYTE value[32];
+    DWORD size = sizeof(value);
+    EXPECT_TRUE(CryptAcquireContextA(&provider, NULL, NULL, PROV_RSA_AES, CRYPT_VERIFYCONTEXT));
+    EXPECT_TRUE(CryptCreateHash(provider, ALG_CLASS_HASH | ALG_TYPE_ANY | 12, 0, 0, &hash));
+    EXPECT_TRUE(CryptHashData(hash, reinterpret_cast<const BYTE*>(plan.data()), static_cast<DWORD>(plan.size()), 0));
+    EXPECT_TRUE(CryptGetHashParam(hash, HP_HASHVAL, value, &size, 0));
+    CryptDestroyHash(hash);
+    CryptReleaseContext(provider, 0);
+    std::string digest = "sha256:";
+    for (DWORD i = 0; i < size; ++i) {
+        char pair[3];
+        wsprintfA(pair, "%02x", value[i]);
+        digest += pair;
+    }
+    return digest;
+}
+
+// What a run of the program that was killed after writing journal leaves in its store.
+void VouchForJournal(const std::string& folder, const std::string& journal) {
+    const std::string run = InstallStoreKey(kApp) + "\\Run";
+    WriteRegString(HKEY_LOCAL_MACHINE, run, "Folder", folder, ProgramUnderTestView());
+    WriteRegString(HKEY_LOCAL_MACHINE, run, "Plan", PlanDigest(journal), ProgramUnderTestView());
+    for (const char* name : {"Vender", "Product", "SendTo", "Client", "ProgId", "UrlAssociations"})
+        WriteRegString(HKEY_LOCAL_MACHINE, run, name, "", ProgramUnderTestView());
+    HKEY key;
+    DWORD one = 1;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, run.c_str(), 0, KEY_SET_VALUE | ProgramUnderTestView(), &key));
+    RegSetValueExA(key, "Written", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
+    RegCloseKey(key);
 }
 
 // What must not change: the installed files, the entry, the decoys and the decoy key.
@@ -277,13 +314,15 @@ TEST_F(PlantedJournalTest, AJournalCutOffWhileWrittenIsDeletedAndTheRunGoesOn) {
 }
 
 TEST_F(PlantedJournalTest, ARealJournalStillTakesItsRunBackButNeverThroughALink) {
-    // A journal of the program's own shape whose name reaches the decoys through a folder link
+    // A journal that the store knows as a run's (a run killed after it wrote it) whose name reaches the decoys through a folder link
     // inside the install folder: the journal is taken back, but nothing outside is touched.
     const std::string path = installed + "SETUP.JNL";
     ASSERT_TRUE(MakeUnixLink(installed + "linkdir", std::string(kDecoys) + "victim"));
     WriteFileBytes(installed + "Extra.txt", "made by the interrupted run");
-    WriteFileBytes(path, "State=Running \r\n" + EntryLines(UninstallEntry(kApp)) + "Made=0\r\n" +
-                             "Create=0,linkdir\\important.txt\r\nCreate=0,Extra.txt\r\nEnd=\r\n");
+    const std::string journal = "State=Running \r\n" + EntryLines(UninstallEntry(kApp)) + "Made=0\r\n" +
+                                "Create=0,linkdir\\important.txt\r\nCreate=0,Extra.txt\r\nEnd=\r\n";
+    WriteFileBytes(path, journal);
+    VouchForJournal(installed, journal);
     std::string box;
     EXPECT_EQ(0u, Run(kSilentUpgrade, box));
     EXPECT_EQ("important", ReadFileBytes(std::string(kDecoys) + "victim\\important.txt"));

@@ -18,7 +18,10 @@ public:
     Journal(const SetupContext& context, const std::string& target) : journal(target.c_str(), UninstallEntryKey(context)) {
         CList<CString> targets;
         CopyTargets(context, UninstallerFiles(context, SettingsFilePath(context.ExePath), target.c_str()), targets);
-        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), entry, ""));
+        TakeOutsideNames(context, names);
+        if (names.AppTitle.IsEmpty())
+            names.AppTitle = "CopyFilesTest";
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), entry, names, ""));
     }
     // The run is complete: the backups and the journal go.
     void Finish(const CopyOutcome& outcome) {
@@ -27,6 +30,7 @@ public:
         journal.End();
     }
     SavedUninstallEntry entry;  // none: the copy alone
+    OutsideNames names;
     RunJournal journal;
 };
 

@@ -45,7 +45,9 @@ protected:
         CList<CString> targets;
         targets.AddTail(record.c_str());
         targets.AddTail(WrittenBesidePath(record.c_str()));
-        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), noEntry, ""));
+        OutsideNames names;
+        TakeOutsideNames(context, names);
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), journal.Begin(targets, CList<CString>(), noEntry, names, ""));
         RecordFile file(UninstallerFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str()));
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Write(context, message));
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), file.Commit(journal));

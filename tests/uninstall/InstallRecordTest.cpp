@@ -295,11 +295,12 @@ TEST_F(InstallRecordTest, WithoutItsSettingsFile) {
         EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView())) << label;
         EXPECT_FALSE(PathExists(target + "SETUP.EXE")) << label;
         EXPECT_EQ(1u, pending.AddedDeletionsIn(target).size()) << label;
-        // The files and names are known from the record only.
+        // The files are known from the record only; the names outside the folder from the
+        // install's store, whatever is left beside the program.
         EXPECT_EQ(record, !PathExists(target + "Record.exe")) << label;
-        EXPECT_EQ(record, !PathExists(link)) << label;
-        EXPECT_EQ(record, !RegKeyExists(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\Clients\\Mail\\") + kProduct,
-                                        ProgramUnderTestView()))
+        EXPECT_FALSE(PathExists(link)) << label;
+        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\Clients\\Mail\\") + kProduct,
+                                  ProgramUnderTestView()))
             << label;
         EXPECT_FALSE(PathExists(target + "SETUP.REC")) << label;
         CleanUp();
