@@ -75,7 +75,7 @@ protected:
         ASSERT_EQ(0u, FinishRun(process, true));
         installed = ProposedFolder(kApp);
         ASSERT_TRUE(PathExists(installed + "Mail.exe"));
-        ASSERT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, InstallStoreKey(kApp), ProgramUnderTestView()));
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, InstallStoreKey(kApp), ProgramUnderTestView()));
     }
     void TearDown() override {
         CleanUp(kApp);
