@@ -43,9 +43,9 @@ void ReportSettings(const SetupContext& context, SetupMode mode) {
         return;
     }
     RunLogPath("settings file: ", settings);
-    if (!HasUsableNames(context)) {
-        RunLogLine(CString("the settings name no usable AppTitle or Vender: AppTitle=\"") + context.AppTitle +
-                   "\" Vender=\"" + context.Vender + "\"");
+    NamesProblem problem;
+    if (FindNamesProblem(context, problem)) {
+        RunLogLine("broken package: " + problem.what + (problem.value.IsEmpty() ? CString() : ": " + problem.value));
         return;
     }
     CString names;

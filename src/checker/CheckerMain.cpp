@@ -70,10 +70,11 @@ int main(int argc, char** argv) {
         report.Problem("AppTitle is empty or missing: the setup program does nothing at all");
         return report.PrintVerdict();
     }
-    if (!HasUsableNames(context)) {
+    NamesProblem names;
+    if (FindNamesProblem(context, names)) {
         report.Problem("AppTitle=" + context.AppTitle + ", Vender=" + context.Vender +
                        ": each must be one plain name, and the default folder and uninstall key must fit the "
-                       "system's limits; the setup program changes nothing (exit code 4)");
+                       "system's limits; the setup program changes nothing (exit code 4); " + names.what);
         return report.PrintVerdict();
     }
     CheckSettingsValues(context, report);

@@ -78,6 +78,10 @@ TEST(SettingsChecker, EachMistakeAndItsVerdict) {
           "install folder"}},
         {"product-not-a-name", 1, {"Product=Check\\App: not a shortcut name inside its folder; no shortcuts are made"}},
         {"apptitle-not-plain", 1, {"AppTitle=..\\Shared, Vender=Check Tests: each must be one plain name"}},
+        {"vender-refused-character", 1,
+         {"AppTitle=CheckApp, Vender=Check|Tests: each must be one plain name, and the default folder and uninstall "
+          "key must fit the system's limits; the setup program changes nothing (exit code 4); Vender holds '|', "
+          "which Windows refuses in file names"}},
         {"repeated-target", 1,
          {"File2=App.exe>docs/README.TXT: names the same file as File1=Readme.txt>Docs\\Readme.txt (letter case and / "
           "do not tell files apart); only the first is copied",

@@ -97,16 +97,77 @@ TEST_F(StartupTest, WithoutSettingsNothingIsShownEvenForUninstall) {
     }
 }
 
+// Points TEMP and TMP, and so the run's log, at a folder of the test while it lives.
+class LogFolder {
+public:
+    explicit LogFolder(const std::string& folder) : m_folder(folder) {
+        for (const char* name : {"TEMP", "TMP"}) {
+            m_saved.push_back(Env(name));
+            SetEnvironmentVariableA(name, folder.c_str());
+        }
+    }
+    ~LogFolder() {
+        const char* names[] = {"TEMP", "TMP"};
+        for (size_t i = 0; i < m_saved.size(); ++i)
+            SetEnvironmentVariableA(names[i], m_saved[i].empty() ? nullptr : m_saved[i].c_str());
+    }
+    // Empties the folder before a run.
+    void Clear() const {
+        RemoveTree(m_folder);
+        MakeDirs(m_folder);
+    }
+    // The one log a run left there.
+    std::string OnlyLog() const {
+        std::vector<std::string> logs;
+        for (const std::string& name : ListFolder(m_folder))
+            if (name.compare(0, 6, "Setup ") == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0)
+                logs.push_back(name);
+        EXPECT_EQ(1u, logs.size()) << m_folder;
+        return logs.empty() ? "" : ReadFileBytes(m_folder + logs[0]);
+    }
+
+private:
+    std::string m_folder;
+    std::vector<std::string> m_saved;
+};
+
 TEST_F(StartupTest, NamesThatAreNotOnePlainNameAreABrokenPackage) {
     std::string programFiles = ProgramUnderTestProgramFiles();
     // The longest AppTitle whose default folder still fits: programFiles + "Pub\" + title + "\".
     int fitting = MAX_PATH - 1 - static_cast<int>(programFiles.size() + 5);
-    struct Case { std::string appTitle, vender; } cases[] = {
-        {"..\\..\\users\\Public\\Documents", "Pub"}, {"A/B", "Pub"}, {"A\\B", "Pub"}, {".", "Pub"},
-        {"..", "Pub"}, {"...", "Pub"}, {" ", "Pub"}, {"C:App", "Pub"}, {"\\\\srv\\share", "Pub"},
-        {"//srv/share", "Pub"}, {"App", ".."}, {"App", "..\\.."}, {"App", "C:"}, {"App", "P/Q"},
-        {std::string(256, 'a'), ""}, {"App", std::string(256, 'v')}, {std::string(fitting + 1, 'f'), "Pub"},
-        {std::string(300, 't'), std::string(300, 'v')}, {std::string(40000, 'x'), std::string(40000, 'y')},
+    const std::string refused = ", which Windows refuses in file names: ";
+    const std::string dots = " is only dots and blanks: ";
+    const std::string tooLong = " is longer than 255 characters: ";
+    // why: what the run's log says after "broken package: ".
+    struct Case { std::string appTitle, vender, why; } cases[] = {
+        {"..\\..\\users\\Public\\Documents", "Pub", "AppTitle holds '\\'" + refused + "..\\..\\users"},
+        {"A/B", "Pub", "AppTitle holds '/'" + refused + "A/B"}, {"A\\B", "Pub", "AppTitle holds '\\'" + refused},
+        {".", "Pub", "AppTitle" + dots + "."}, {"..", "Pub", "AppTitle" + dots + ".."},
+        {"...", "Pub", "AppTitle" + dots + "..."},
+        {" ", "Pub", "AppTitle is empty"},  // the profile reader drops the blank
+        {"C:App", "Pub", "AppTitle holds ':'" + refused + "C:App"},
+        {"\\\\srv\\share", "Pub", "AppTitle holds '\\'" + refused},
+        {"//srv/share", "Pub", "AppTitle holds '/'" + refused}, {"App", "..", "Vender" + dots + ".."},
+        {"App", "..\\..", "Vender holds '\\'" + refused}, {"App", "C:", "Vender holds ':'" + refused + "C:"},
+        {"App", "P/Q", "Vender holds '/'" + refused + "P/Q"},
+        {std::string(256, 'a'), "", "AppTitle" + tooLong + std::string(256, 'a')},
+        {"App", std::string(256, 'v'), "Vender" + tooLong},
+        {std::string(fitting + 1, 'f'), "Pub", "the default folder is 260 characters or longer: " + programFiles},
+        {std::string(300, 't'), std::string(300, 'v'), "AppTitle" + tooLong},
+        {std::string(40000, 'x'), std::string(40000, 'y'), "AppTitle" + tooLong},
+        // Wildcards and the other characters no file name may hold, in either name.
+        {"A*B", "Pub", "AppTitle holds '*'" + refused + "A*B"}, {"A?B", "Pub", "AppTitle holds '?'" + refused + "A?B"},
+        {"A|B", "Pub", "AppTitle holds '|'" + refused + "A|B"}, {"A<B", "Pub", "AppTitle holds '<'" + refused + "A<B"},
+        {"A>B", "Pub", "AppTitle holds '>'" + refused + "A>B"},
+        {"A\"B", "Pub", "AppTitle holds '\"'" + refused + "A\"B"},
+        {"A:B", "Pub", "AppTitle holds ':'" + refused + "A:B"},
+        {"A\tB", "Pub", "AppTitle holds a tab" + refused + "A\tB"},
+        {"App", "P*b", "Vender holds '*'" + refused + "P*b"}, {"App", "P?b", "Vender holds '?'" + refused + "P?b"},
+        {"App", "P|b", "Vender holds '|'" + refused + "P|b"}, {"App", "P<b", "Vender holds '<'" + refused + "P<b"},
+        {"App", "P>b", "Vender holds '>'" + refused + "P>b"},
+        {"App", "P\"b", "Vender holds '\"'" + refused + "P\"b"},
+        {"App", "P:b", "Vender holds ':'" + refused + "P:b"},
+        {"App", "P\tb", "Vender holds a tab" + refused + "P\tb"},
     };
     // Each case in a folder of its own. They run one after another: a start while another
     // runs ends with 1618 before it reads its settings.
@@ -117,8 +178,11 @@ TEST_F(StartupTest, NamesThatAreNotOnePlainNameAreABrokenPackage) {
                                           "\nProduct=Broken\nClient=Mail\nUninstMessage=Bye\n",
                                       {}));
     auto label = [&](size_t i) { return cases[i].appTitle.substr(0, 40) + " / " + cases[i].vender.substr(0, 40); };
+    const std::vector<std::string> programFilesBefore = ListFolder(programFiles);
+    LogFolder logs(dir / "Temp\\");
     for (const char* arguments : {"s", "", "u"}) {
         for (size_t i = 0; i < apps.size(); ++i) {
+            logs.Clear();
             robot::Process run;
             ASSERT_TRUE(run.Start(apps[i].setupExe, arguments, apps[i].folder));
             bool sawWindow = true;
@@ -128,8 +192,14 @@ TEST_F(StartupTest, NamesThatAreNotOnePlainNameAreABrokenPackage) {
             EXPECT_EQ(4u, code) << label(i) << " " << arguments;
             EXPECT_TRUE(PathExists(apps[i].setupExe)) << label(i);
             EXPECT_TRUE(PathExists(apps[i].settings)) << label(i);
+            // The log says which name and why, and the run never got as far as a folder's journal.
+            std::string log = logs.OnlyLog();
+            EXPECT_NE(std::string::npos, log.find("broken package: " + cases[i].why))
+                << label(i) << " " << arguments << "\n" << log.substr(0, 2000);
+            EXPECT_EQ(std::string::npos, log.find("journal")) << label(i) << " " << arguments << "\n" << log;
         }
     }
+    EXPECT_EQ(programFilesBefore, ListFolder(programFiles));
     EXPECT_EQ(std::vector<std::string>{}, ListFolder(programFiles + "Pub"));
     EXPECT_FALSE(PathExists("C:\\users\\Public\\Documents\\SETUP.EXE"));
     for (size_t i = 0; i < apps.size(); ++i) {
@@ -140,14 +210,22 @@ TEST_F(StartupTest, NamesThatAreNotOnePlainNameAreABrokenPackage) {
         }
     }
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\Broken", ProgramUnderTestView()));
-    // A long name whose folder fits is installed.
-    WriteFileBytes(app.settings, "[Settings]\nAppTitle=" + std::string(200, 'f') + "\nVender=Pub\n");
-    ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
-    DWORD code = 99;
-    ASSERT_TRUE(process.WaitForExit(&code));
-    EXPECT_EQ(0u, code);
-    EXPECT_TRUE(PathExists(programFiles + "Pub\\" + std::string(200, 'f') + "\\SETUP.EXE"));
-    RemoveTree(programFiles + "Pub");
+    // A long name whose folder fits is installed; in code page 932 so are names whose
+    // double-byte characters end in the bytes of '|' and the backslash (ポ 0x83 0x7C, 表 0x95 0x5C).
+    struct Installed { std::string appTitle, vender; };
+    std::vector<Installed> installed = {{std::string(200, 'f'), "Pub"}};
+    if (IsJapaneseCodePage())
+        installed.push_back({"\x83\x7C\x95\x5C Mail", "\x83\x7C Pub"});
+    for (const Installed& name : installed) {
+        WriteFileBytes(app.settings, "[Settings]\nAppTitle=" + name.appTitle + "\nVender=" + name.vender + "\n");
+        ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+        DWORD code = 99;
+        ASSERT_TRUE(process.WaitForExit(&code));
+        EXPECT_EQ(0u, code) << name.appTitle;
+        EXPECT_TRUE(PathExists(programFiles + name.vender + "\\" + name.appTitle + "\\SETUP.EXE")) << name.appTitle;
+        RemoveTree(programFiles + name.vender);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\" + name.appTitle, ProgramUnderTestView());
+    }
 }
 
 TEST_F(StartupTest, UnquotedCommandLineWithBlanksReachesUninstallMode) {

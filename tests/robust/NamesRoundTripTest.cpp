@@ -40,7 +40,9 @@ struct Names {
 struct Row {
     const char* label;
     std::function<void(Names&)> change;
-    bool fails = false;  // a file cannot be placed: the run ends with 3 and takes itself back
+    // The install's exit code when it installs nothing: 3, a file cannot be placed and the run
+    // takes itself back; 4, a name the program refuses (a broken package), nothing is changed.
+    DWORD refusedWith = 0;
 };
 
 bool StartsWithNoCase(const std::string& text, const std::string& start) {
@@ -118,8 +120,8 @@ protected:
         DWORD code = 0;
         ASSERT_TRUE(robot::RunToEnd(install, &code)) << "the install did not end";
         EXPECT_LT(code, 0xC0000000u) << "the install crashed: " << std::hex << code;
-        if (row.fails) {
-            EXPECT_EQ(3u, code);
+        if (row.refusedWith) {
+            EXPECT_EQ(row.refusedWith, code);
             EXPECT_FALSE(PathExists(target + "SETUP.EXE"));
             // The entry this test wrote is as it was; nothing else may stay.
             DeleteRegTree(HKEY_LOCAL_MACHINE, kEntries + names.appTitle, ProgramUnderTestView());
@@ -154,8 +156,9 @@ protected:
 TEST_F(NamesRoundTrip, WhatTheInstallWritesTheUninstallRemoves) {
     const Row rows[] = {
         {"plain names", [](Names&) {}},
-        {"AppTitle with wildcards", [](Names& n) { n.appTitle = "App*Star?"; }},
-        {"Vender with wildcards", [](Names& n) { n.vender = "Pub*?"; }},
+        // No file may be named so: neither can the default folder <Vender>\<AppTitle>.
+        {"AppTitle with wildcards", [](Names& n) { n.appTitle = "App*Star?"; }, 4},
+        {"Vender with wildcards", [](Names& n) { n.vender = "Pub*?"; }, 4},
         {"Product with a slash", [](Names& n) { n.product = "Mail/Post"; }},
         {"Product with wildcards", [](Names& n) { n.product = "Mail*?"; }},
         {"Product of dots", [](Names& n) { n.product = "..."; }},
@@ -181,7 +184,7 @@ TEST_F(NamesRoundTrip, LongValuesNeverCrashAndNeverOrphan) {
         {"a scheme of 300", [](Names& n) { n.urls = "mailto," + std::string(300, 's'); }},
         {"Client of 300", [](Names& n) { n.client = std::string(300, 'c'); }},
         {"MAPI of 4000", [](Names& n) { n.mapi = std::string(4000, 'm'); }},
-        {"a file target deeper than MAX_PATH", [&](Names& n) { n.files.push_back("Readme.txt>" + deep); }, true},
+        {"a file target deeper than MAX_PATH", [&](Names& n) { n.files.push_back("Readme.txt>" + deep); }, 3},
         {"a file source longer than MAX_PATH", [](Names& n) { n.files.push_back(std::string(300, 'r')); }},
         {"a group link longer than MAX_PATH", [](Names& n) { n.items.push_back("Mail.exe>" + std::string(300, 'l')); }},
         {"every other field 40,000",

@@ -70,7 +70,6 @@ TEST(SafePath, PlainName) {
     struct Case { const char* name; bool expected; } cases[] = {
         {"SampleMail", true},
         {"Example Software", true},
-        {"App*", true},
         {".Mail", true},
         {"", false},
         {".", false},
@@ -84,9 +83,27 @@ TEST(SafePath, PlainName) {
         {"C:App", false},
         {"\\\\srv\\share", false},
         {"//srv/share", false},
+        // No character Windows refuses in a file name.
+        {"App*", false},
+        {"App?", false},
+        {"A|B", false},
+        {"A<B", false},
+        {"A>B", false},
+        {"A\"B", false},
+        {"A:B", false},
+        {"A\tB", false},
+        {"A\x01" "B", false},
+        {"A\x1F" "B", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, IsPlainName(c.name)) << c.name;
+    if (GetACP() == 932) {
+        // Trail bytes 0x7C and 0x5C are part of their characters, not '|' or '\\'.
+        EXPECT_TRUE(IsPlainName("\x83\x7C"));               // ポ
+        EXPECT_TRUE(IsPlainName("\x83\x7C\x95\x5C Mail"));  // ポ表 Mail
+        EXPECT_FALSE(IsPlainName("\x83\x7C|"));
+        EXPECT_FALSE(IsPlainName("\x95\x5C*"));
+    }
 }
 
 TEST(SafePath, FitsMaxPathCountsCharacters) {

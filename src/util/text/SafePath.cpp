@@ -5,6 +5,14 @@
 
 static bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
 
+// The characters Windows refuses in a file name: the separators, the wildcards, ':', '"', '<',
+// '>', '|' and the control characters. p is at the start of a character: the trail byte of a
+// double-byte character may be a backslash or '|' and is never looked at alone.
+static bool IsRefusedInName(const char* p) {
+    BYTE byte = static_cast<BYTE>(*p);
+    return byte < 0x20 || (byte < 0x80 && strchr("<>:\"/\\|?*", *p));
+}
+
 bool IsContainedRelativePath(const char* path) {
     if (!path[0] || IsSeparator(path[0]))
         return false;
@@ -44,8 +52,7 @@ static bool IsOrdinaryComponent(const char* component, const char* end) {
         return true;
     bool onlyDotsAndBlanks = true;
     for (const char* p = component; p < end; p = NextChar(p)) {
-        BYTE byte = static_cast<BYTE>(*p);
-        if (byte < 0x20 || strchr("<>:\"|?*", *p))
+        if (IsRefusedInName(p))
             return false;
         if (*p != '.' && *p != ' ')
             onlyDotsAndBlanks = false;
@@ -97,16 +104,22 @@ bool IsRegistryKeyName(const char* name) {
     return CharCount(name) <= 255;
 }
 
-bool IsPlainName(const char* name) {
-    bool onlyDotsAndBlanks = true;
-    for (const char* p = name; *p; p = NextChar(p)) {
-        if (IsSeparator(*p) || *p == ':')
-            return false;
-        if (*p != '.' && *p != ' ')
-            onlyDotsAndBlanks = false;
-    }
-    return !onlyDotsAndBlanks;
+const char* FindRefusedInName(const char* name) {
+    for (const char* p = name; *p; p = NextChar(p))
+        if (IsRefusedInName(p))
+            return p;
+    return nullptr;
 }
+
+// Windows drops the dots and blanks at the end of a name: "", ".", ".." and " " name no folder of their own.
+static bool IsOnlyDotsAndBlanks(const char* name) {
+    for (const char* p = name; *p; p = NextChar(p))
+        if (*p != '.' && *p != ' ')
+            return false;
+    return true;
+}
+
+bool IsPlainName(const char* name) { return !FindRefusedInName(name) && !IsOnlyDotsAndBlanks(name); }
 
 // Fewer bytes than MAX_PATH are fewer characters too: only a long path is counted.
 bool FitsMaxPath(const char* path) { return strlen(path) < MAX_PATH || CharCount(path) < MAX_PATH; }

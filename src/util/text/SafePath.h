@@ -15,8 +15,12 @@ bool IsOrdinaryRelativePath(const char* path);
 bool IsSingleName(const char* name);
 // One registry key name: not empty, no backslash, not "." or "..", at most 255 characters.
 bool IsRegistryKeyName(const char* name);
-// A name that is both one folder and one key name: no backslash or slash, no drive or
-// network prefix, not made only of dots and blanks. AppTitle and Vender must be such names.
+// The first character of name that Windows refuses in a file name (< > : " / \ | ? * and the
+// control characters 1 to 31), found character by character; null when there is none.
+const char* FindRefusedInName(const char* name);
+// A name that is both one folder and one key name: no character Windows refuses in a file name
+// (so no drive or network prefix either), not made only of dots and blanks. AppTitle and Vender
+// must be such names.
 bool IsPlainName(const char* name);
 // A path that the system's ANSI functions take whole: shorter than MAX_PATH characters.
 bool FitsMaxPath(const char* path);
