@@ -372,7 +372,7 @@ TEST_F(RunLogTest, WhatIsPlantedInTheFolderSteersNothing) {
         for (const auto& file : planted)
             if (ReadFileBytes(temp + file.first) != file.second)
                 changed.push_back(file.first);
-        EXPECT_EQ(0u, changed.size()) << changed.front();
+        EXPECT_EQ(0u, changed.size()) << "the first: " << (changed.empty() ? "" : changed.front());
         if (c.plant == kLinkToDecoy) {
             EXPECT_EQ(decoy, ReadFileBytes(outside + "decoy.log"));
             EXPECT_EQ(std::vector<std::string>{"decoy.log"}, ListFolder(outside));
