@@ -9,7 +9,7 @@
 void ReportProgramStart(const SetupContext& context) {
     FileVersion version = {0, 0, 0, 0};
     bool known = ReadFileVersion(context.ExePath, version);
-    RunLogLine(CString("setup program, version ") + (known ? FileVersionText(version) : CString("unknown")));
+    RunLogProgramStart(known ? FileVersionText(version) : CString("unknown"));
     wchar_t path[MAX_PATH + 1];
     DWORD length = ::GetModuleFileNameW(NULL, path, MAX_PATH + 1);
     if (length > 0 && length <= MAX_PATH)

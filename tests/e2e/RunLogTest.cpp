@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 #include "e2e/Runs.h"
@@ -47,6 +49,21 @@ std::string Today() {
     char date[16];
     wsprintfA(date, "%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
     return date;
+}
+
+// Gives the file at path a last-write time of that day (a planted file may claim any time).
+void SetWriteTime(const std::string& path, WORD year, WORD month = 6, WORD day = 1) {
+    SYSTEMTIME when = {};
+    when.wYear = year;
+    when.wMonth = month;
+    when.wDay = day;
+    FILETIME time;
+    ASSERT_TRUE(SystemTimeToFileTime(&when, &time));
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                              OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file) << path;
+    EXPECT_TRUE(SetFileTime(file, NULL, NULL, &time)) << path;
+    CloseHandle(file);
 }
 
 class RunLogTest : public ::testing::Test {
@@ -200,6 +217,14 @@ TEST_F(RunLogTest, EachRunTellsItsStepsAndOutcome) {
     }
 }
 
+// The start of a log of an earlier run on that day of January 2001, as the program writes it.
+std::string EarlierLog(int day) {
+    char stamp[32];
+    wsprintfA(stamp, "2001-01-%02d 09:00:00.000 ", day);
+    return std::string("\xEF\xBB\xBF") + stamp + "setup program, version 1.0.0.0\r\n" + stamp +
+           "exit code 0: finished\r\n";
+}
+
 // The eleventh run leaves ten logs of its product: the oldest goes; the logs of another product,
 // even one whose name starts the same, and files that only look alike stay.
 TEST_F(RunLogTest, OnlyTheNewestTenOfTheProductStay) {
@@ -208,12 +233,15 @@ TEST_F(RunLogTest, OnlyTheNewestTenOfTheProductStay) {
         char name[64];
         wsprintfA(name, "Setup LogApp 2001-01-%02d #%d.log", day, 11 - day);
         earlier.push_back(name);
-        WriteFileBytes(temp + name, "earlier run");
+        WriteFileBytes(temp + name, EarlierLog(day));
+        SetWriteTime(temp + name, 2001, 1, static_cast<WORD>(day));
     }
     const char* others[] = {"Setup LogAppTwo 2000-01-01 #1.log", "Setup LogApp Two 2000-01-01 #1.log",
                             "Setup LogApp notes.log", "Setup LogApp 2000-01-01 #1.txt"};
-    for (const char* other : others)
-        WriteFileBytes(temp + other, "not this product's log");
+    for (const char* other : others) {
+        WriteFileBytes(temp + other, EarlierLog(1) + "not this product's log");
+        SetWriteTime(temp + other, 2000);
+    }
     FixtureApp app = MakeApp(dir, kApp);
     ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
     EXPECT_EQ(0u, FinishRun(process, true));
@@ -226,7 +254,7 @@ TEST_F(RunLogTest, OnlyTheNewestTenOfTheProductStay) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, logs);
     for (const char* other : others)
-        EXPECT_EQ("not this product's log", ReadFileBytes(temp + other)) << other;
+        EXPECT_EQ(EarlierLog(1) + "not this product's log", ReadFileBytes(temp + other)) << other;
 }
 
 // Links planted at the names the next log would take are not followed: what they lead to is
@@ -251,6 +279,106 @@ TEST_F(RunLogTest, LinkAtTheNextNameIsNotFollowed) {
     EXPECT_NE(logs.end(), std::find(logs.begin(), logs.end(), "Setup LogApp " + Today() + " #3.log"));
     RemoveUnixLink(first);
     RemoveUnixLink(second);
+}
+
+// What any user can plant in the temporary folder before a run (the system account's lets
+// everyone create files) steers neither the clean-up nor the run: the newest ten of the
+// program's own logs by their times stay, planted files stay as they were, a link named like an
+// old log is not followed, and thousands of names neither stall the run nor cost a real log.
+TEST_F(RunLogTest, WhatIsPlantedInTheFolderSteersNothing) {
+    enum Plant { kNothing, kFutureNames, kLinkToDecoy, kThousandsOfNames };
+    struct Case {
+        const char* what;
+        Plant plant;
+        int runsBefore;  // real logs made before the planting
+        int runsAfter;
+    } cases[] = {
+        {"nothing planted: after 12 runs the newest ten stay", kNothing, 0, 12},
+        {"ten names dated 2099, with 2099 times, holding foreign text", kFutureNames, 3, 1},
+        {"a link named like the oldest log, to a copy of a real log outside", kLinkToDecoy, 1, 10},
+        {"3,000 planted names", kThousandsOfNames, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        FixtureApp app = MakeApp(dir, kApp);
+        std::vector<std::string> made;  // the program's own logs, oldest first
+        auto run = [&]() {
+            std::vector<std::string> before = Logs();
+            ASSERT_TRUE(process.Start(app.setupExe, "s", app.folder));
+            EXPECT_EQ(0u, FinishRun(process, true));
+            for (const std::string& name : Logs())
+                if (std::find(before.begin(), before.end(), name) == before.end())
+                    made.push_back(name);
+        };
+        for (int i = 0; i < c.runsBefore; ++i)
+            run();
+
+        std::vector<std::pair<std::string, std::string>> planted;  // name, text
+        const std::string outside = dir / "outside\\";
+        const std::string link = temp + "Setup LogApp 2000-01-01 #1.log";
+        std::string decoy;
+        if (c.plant == kFutureNames) {
+            for (int n = 1; n <= 10; ++n)
+                planted.push_back({"Setup LogApp 2099-12-31 #" + std::to_string(n) + ".log",
+                                   "foreign text " + std::to_string(n)});
+        }
+        if (c.plant == kThousandsOfNames) {
+            for (int n = 1; n <= 3000; ++n)
+                planted.push_back({"Setup LogApp 2050-0" + std::to_string(1 + n % 9) + "-01 #" + std::to_string(n) +
+                                       ".log",
+                                   "foreign"});
+        }
+        for (const auto& file : planted) {
+            WriteFileBytes(temp + file.first, file.second);
+            if (c.plant == kFutureNames)
+                SetWriteTime(temp + file.first, 2099);
+        }
+        if (c.plant == kLinkToDecoy) {
+            // The decoy begins as a real log does: only the link itself gives it away.
+            MakeDirs(outside);
+            decoy = ReadFileBytes(temp + made.front());
+            WriteFileBytes(outside + "decoy.log", decoy);
+            SetWriteTime(outside + "decoy.log", 2000);
+            ASSERT_TRUE(MakeUnixLink(link, outside + "decoy.log"));
+        }
+
+        DWORD start = GetTickCount();
+        for (int i = 0; i < c.runsAfter; ++i)
+            run();
+        if (c.plant == kThousandsOfNames)
+            std::printf("%d runs with 3,000 planted names took %lu ms\n", c.runsAfter, GetTickCount() - start);
+
+        ASSERT_EQ(static_cast<size_t>(c.runsBefore + c.runsAfter), made.size());
+        std::vector<std::string> expected(made.size() > 10 ? made.end() - 10 : made.begin(), made.end());
+        std::set<std::string> plantedNames;
+        for (const auto& file : planted)
+            plantedNames.insert(file.first);
+        if (c.plant == kLinkToDecoy)
+            plantedNames.insert(link.substr(temp.size()));
+        std::vector<std::string> own;
+        size_t plantedLeft = 0;
+        for (const std::string& name : Logs()) {
+            if (plantedNames.count(name))
+                ++plantedLeft;
+            else
+                own.push_back(name);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, own);
+        EXPECT_EQ(plantedNames.size(), plantedLeft);
+        std::vector<std::string> changed;
+        for (const auto& file : planted)
+            if (ReadFileBytes(temp + file.first) != file.second)
+                changed.push_back(file.first);
+        EXPECT_EQ(0u, changed.size()) << "the first: " << (changed.empty() ? "" : changed.front());
+        if (c.plant == kLinkToDecoy) {
+            EXPECT_EQ(decoy, ReadFileBytes(outside + "decoy.log"));
+            EXPECT_EQ(std::vector<std::string>{"decoy.log"}, ListFolder(outside));
+            RemoveUnixLink(link);
+        }
+    }
 }
 
 }  // namespace

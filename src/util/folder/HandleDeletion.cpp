@@ -1,4 +1,5 @@
 #include "HandleDeletion.h"
+#include <winternl.h>
 #include "../system/Scoped.h"
 
 // The build targets Windows XP, whose headers lack these; the values are the system's.
@@ -15,6 +16,7 @@ struct DispositionInfo {
 };
 
 typedef BOOL(WINAPI* SetInformationFunction)(HANDLE, int, LPVOID, DWORD);
+typedef LONG(NTAPI* NtSetInformationFunction)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
 typedef HANDLE(WINAPI* ReOpenFunction)(HANDLE, DWORD, DWORD, DWORD);
 
 template <typename Function>
@@ -48,13 +50,29 @@ bool ClearReadOnly(HANDLE file) {
     return SetInformation()(writable, kFileBasicInfo, &basic, sizeof(basic)) != FALSE;
 }
 
+// Before Windows Vista the same request goes to the system's own call, there on every system of
+// the NT family.
+NtSetInformationFunction NtSetInformation() {
+    static NtSetInformationFunction call = reinterpret_cast<NtSetInformationFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+    return call;
+}
+
 bool Dispose(HANDLE file) {
     DispositionInfo disposition = {TRUE};
-    return SetInformation()(file, kFileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+    if (SetInformation())
+        return SetInformation()(file, kFileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+    const int kFileDispositionInformation = 13;
+    IO_STATUS_BLOCK status;
+    if (NtSetInformation() &&
+        NtSetInformation()(file, &status, &disposition, sizeof(disposition), kFileDispositionInformation) >= 0)
+        return true;
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
 }
 }  // namespace
 
-bool CanDeleteThroughHandle() { return SetInformation() != nullptr; }
+bool CanDeleteThroughHandle() { return SetInformation() != nullptr || NtSetInformation() != nullptr; }
 
 HANDLE OpenForDeletion(const char* path) {
     wchar_t wide[MAX_PATH];
@@ -62,9 +80,13 @@ HANDLE OpenForDeletion(const char* path) {
         ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return INVALID_HANDLE_VALUE;
     }
+    return OpenForDeletion(wide, 0);
+}
+
+HANDLE OpenForDeletion(const wchar_t* path, DWORD moreAccess) {
     // Without backup semantics the system opens no directory: a folder standing where a file was
     // installed is not the program's to delete.
-    return ::CreateFileW(wide, DELETE | FILE_READ_ATTRIBUTES, kShareAll, NULL, OPEN_EXISTING,
+    return ::CreateFileW(path, DELETE | FILE_READ_ATTRIBUTES | moreAccess, kShareAll, NULL, OPEN_EXISTING,
                          FILE_FLAG_OPEN_REPARSE_POINT, NULL);
 }
 

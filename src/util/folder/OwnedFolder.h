@@ -36,7 +36,7 @@ public:
         kRemoved,    // deleted, or not there
         kOutside,    // its real location is outside the folder: left alone
         kRefused,    // not deleted (in use, a folder, no access): error tells why
-        kUnchecked,  // the system cannot delete through a handle (Windows XP): nothing was done
+        kUnchecked,  // the system cannot tell where a handle lies (Windows XP): nothing was done
     };
     // Deletes path, a file below the folder, through a handle that does not follow a link at
     // the file's own name, once that handle's real location is found inside the folder: a link

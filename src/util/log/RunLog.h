@@ -2,13 +2,18 @@
 // The run's log for administrators: one UTF-8 file per run in the account's temporary folder,
 // "Setup <product> <yyyy-mm-dd> #<n>.log", a time-stamped line per step. The temporary folder
 // of the system account is one where any user may create files, so the log is always created
-// new, never through a link and never over a file, and never read back. A log that cannot be
-// written is simply not there: nothing else of the run depends on it.
+// new, never through a link and never over a file. Only the clean-up looks into old logs, at
+// their first bytes, to know the program's own (LogCleanUp.h). A log that cannot be written is
+// simply not there: nothing else of the run depends on it.
 #include <windows.h>
 
-// The most logs of one product kept; older ones of that product go when a run opens its own.
+// The most logs of one product kept, by their last-write times; older ones of that product go
+// when a run opens its own.
 const int kRunLogsKept = 10;
 
+// The run's first line: the program's version after fixed words. The clean-up knows the
+// program's own logs by how they begin, so this line comes before any other.
+void RunLogProgramStart(const char* version);
 // One line: ANSI text (the code page's) after the time stamp. Lines written before the file is
 // opened wait in memory.
 void RunLogLine(const char* text);
@@ -23,7 +28,7 @@ void RunLogFailure(const char* what, const char* path, DWORD error);
 
 // Opens the log of product (a name of the settings file; file-name characters it may not hold
 // become "_") in the temporary folder, writes the lines waiting, and removes the product's
-// logs beyond the newest kRunLogsKept. Only the first call opens.
+// logs beyond the newest kRunLogsKept that this program wrote. Only the first call opens.
 void OpenRunLog(const char* product);
 // The log's path, opening it under fallbackProduct if no product was named yet; empty when it
 // could not be made.

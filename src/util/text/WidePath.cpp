@@ -101,10 +101,17 @@ bool WidePath::IsAtOrBelow(const WidePath& folder) const {
 
 typedef DWORD(WINAPI* FinalPathFunction)(HANDLE, LPWSTR, DWORD, DWORD);
 
-bool FinalPathOf(HANDLE handle, WidePath& path) {
-    // Windows XP has no such call; the program runs there too.
-    static FinalPathFunction finalPath = reinterpret_cast<FinalPathFunction>(
+// Windows XP has no such call; the program runs there too.
+static FinalPathFunction FinalPathCall() {
+    static FinalPathFunction call = reinterpret_cast<FinalPathFunction>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW")));
+    return call;
+}
+
+bool CanTellFinalPaths() { return FinalPathCall() != nullptr; }
+
+bool FinalPathOf(HANDLE handle, WidePath& path) {
+    FinalPathFunction finalPath = FinalPathCall();
     if (!finalPath)
         return false;
     // The common path fits on the stack: the uninstall asks once a file.

@@ -36,3 +36,5 @@ private:
 // The path by which the system reaches what handle names, every link on the way followed. False
 // where the system cannot say (before Windows Vista) or the call fails.
 bool FinalPathOf(HANDLE handle, WidePath& path);
+// True where the system tells final paths (Windows Vista and later).
+bool CanTellFinalPaths();
