@@ -22,5 +22,7 @@ SetupMode ModeFromArgument(const char* argument) {
         return kModeUninstall;
     if (lstrcmpiA(argument, "s") == 0)
         return kModeSilent;
+    if (lstrcmpiA(argument, "us") == 0)
+        return kModeQuietUninstall;
     return kModeInstall;
 }

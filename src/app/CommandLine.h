@@ -8,5 +8,9 @@
 // follows that path instead.
 const char* ModeArgument(const char* commandLine, const char* argumentText, const char* exePath);
 
-enum SetupMode { kModeInstall, kModeSilent, kModeUninstall };
+// "u" asks before it uninstalls and shows its final message; "us" does neither: no window at all,
+// for deployment tools that run it as SYSTEM on no one's desktop.
+enum SetupMode { kModeInstall, kModeSilent, kModeUninstall, kModeQuietUninstall };
 SetupMode ModeFromArgument(const char* argument);
+inline bool IsUninstallMode(SetupMode mode) { return mode == kModeUninstall || mode == kModeQuietUninstall; }
+inline bool IsSilentMode(SetupMode mode) { return mode == kModeSilent || mode == kModeQuietUninstall; }

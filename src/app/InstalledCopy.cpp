@@ -24,12 +24,12 @@ bool FindInstalledCopyElsewhere(const SetupContext& context, CString& program) {
     return !IsSameFolder(UpToLast(program, '\\'), context.ExeFolder);
 }
 
-bool RunInstalledUninstall(const char* program, DWORD& exitCode) {
+bool RunInstalledUninstall(const char* program, bool silent, DWORD& exitCode) {
     STARTUPINFOA startup;
     ::ZeroMemory(&startup, sizeof(startup));
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process;
-    CString commandLine = UninstallCommandText(program);
+    CString commandLine = silent ? QuietUninstallCommandText(program) : UninstallCommandText(program);
     char* buffer = commandLine.GetBuffer(commandLine.GetLength());
     BOOL started = ::CreateProcessA(program, buffer, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process);
     commandLine.ReleaseBuffer();

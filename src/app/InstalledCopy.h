@@ -8,6 +8,6 @@
 // program's folder. False without an entry (none is written without an uninstall message),
 // or when the entry names this folder.
 bool FindInstalledCopyElsewhere(const SetupContext& context, CString& program);
-// Starts program with "u", named as the program to run so that nothing searches the command
-// line, and waits for it; false when it cannot be started.
-bool RunInstalledUninstall(const char* program, DWORD& exitCode);
+// Starts program with "u" ("us" when silent), named as the program to run so that nothing
+// searches the command line, and waits for it; false when it cannot be started.
+bool RunInstalledUninstall(const char* program, bool silent, DWORD& exitCode);

@@ -29,6 +29,8 @@ static const char* ModeName(SetupMode mode) {
         return "mode: silent install";
     case kModeUninstall:
         return "mode: uninstall";
+    case kModeQuietUninstall:
+        return "mode: silent uninstall";
     case kModeInstall:
         break;
     }

@@ -38,7 +38,7 @@ BOOL CSetupApp::InitInstance() {
     if (!ownPath) {
         // Without its own path the program finds neither its settings file nor its files.
         m_nExitCode = kExitFolderUnusable;
-        if (ModeFromArgument(m_lpCmdLine) != kModeSilent)
+        if (!IsSilentMode(ModeFromArgument(m_lpCmdLine)))
             InstallScreen().FolderNameUnusable(UpToLast(context.ExePath, '\\'));
         return FALSE;
     }
@@ -53,11 +53,13 @@ BOOL CSetupApp::InitInstance() {
     LoadSettings(*this, context);
     SetupMode mode = ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, context.ExePath));
     ReportSettings(context, mode);
+    // A silent run, install or uninstall, shows no window and waits for no one.
+    context.Silent = IsSilentMode(mode);
     // Outside its folder the uninstall acts only on names an administrator-only source gives.
-    if (mode == kModeUninstall && FileExists(SettingsFilePath(context.ExePath)))
+    if (IsUninstallMode(mode) && FileExists(SettingsFilePath(context.ExePath)))
         UseVouchedNames(context);
     if (!HasUsableNames(context)) {
-        if (mode == kModeUninstall && !FileExists(SettingsFilePath(context.ExePath)))
+        if (IsUninstallMode(mode) && !FileExists(SettingsFilePath(context.ExePath)))
             UninstallWithoutSettings();
         return FALSE;
     }
@@ -65,12 +67,11 @@ BOOL CSetupApp::InitInstance() {
 
     switch (mode) {
     case kModeUninstall:
+    case kModeQuietUninstall:
         if (!UninstallThroughInstalledCopy())
             ConfirmAndUninstall();
         return FALSE;
     case kModeSilent:
-        context.Silent = true;
-        break;
     case kModeInstall:
         break;
     }
@@ -82,7 +83,7 @@ bool CSetupApp::TakeRunLock() {
     if (m_runLock.Take())
         return true;
     m_nExitCode = kExitAlreadyRunning;
-    if (ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, TheSetupContext().ExePath)) != kModeSilent)
+    if (!IsSilentMode(ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, TheSetupContext().ExePath))))
         AfxMessageBox(IDS_ALREADY_RUNNING, MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
@@ -135,9 +136,9 @@ bool CSetupApp::UninstallThroughInstalledCopy() {
     // The installed copy takes the lock itself; this run changes nothing more, it only waits.
     m_runLock.Release();
     RunLogPath("uninstall runs the installed copy (it writes a log of its own): ", installed);
-    if (RunInstalledUninstall(installed, code)) {
+    if (RunInstalledUninstall(installed, TheSetupContext().Silent, code)) {
         m_nExitCode = static_cast<int>(code);
-    } else {
+    } else if (!TheSetupContext().Silent) {
         CString text;
         text.Format(AfxLoadString(IDS_INSTALLED_COPY_MISSING), static_cast<const char*>(installed));
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -149,6 +150,8 @@ void CSetupApp::UninstallWithoutSettings() {
     SetupContext& context = TheSetupContext();
     if (!LoadRecordedInstall(*this, context)) {
         RunLogLine("nothing to uninstall: no settings file, no install record, no uninstall entry naming this program");
+        if (context.Silent)
+            return;
         CString text;
         text.Format(AfxLoadString(IDS_NOTHING_TO_UNINSTALL), static_cast<const char*>(context.ExePath));
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -163,7 +166,9 @@ void CSetupApp::ConfirmAndUninstall() {
     // A run ended half-way in this folder is settled before anything else is asked or done.
     if (!RecoverInterruptedRunIn(TheSetupContext().ExeFolder))
         return;
-    if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    if (TheSetupContext().Silent) {
+        RunLogLine("silent uninstall: no confirmation is asked");
+    } else if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
         RunLogLine("uninstall not confirmed");
         return;
     }
@@ -194,6 +199,8 @@ void CSetupApp::RunUninstall() {
     if (!filesKnown && FolderHoldsMoreThanProgram(context.ExeFolder, context.ExePath)) {
         m_nExitCode = kExitUninstallPartial;
         RunLogPath("uninstall without the list of installed files: the folder was left: ", context.ExeFolder);
+        if (context.Silent)
+            return;
         CString text;
         text.Format(AfxLoadString(IDS_UNINSTALL_PARTIAL), static_cast<const char*>(context.ExeFolder));
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -201,7 +208,11 @@ void CSetupApp::RunUninstall() {
     }
     m_nExitCode = kExitFinished;
     RunLogLine("uninstall done: files, shortcuts, registration and entry removed; files in use go at the next start");
-    AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
+    // The final message is the product's word to a person; a silent run only logs it.
+    if (context.Silent)
+        RunLogLine(CString("final message (not shown): ") + UninstallMessageText(message));
+    else
+        AfxMessageBox(UninstallMessageText(message), MB_OK, 0);
 }
 
 int CSetupApp::ExitInstance() {

@@ -94,6 +94,7 @@ DWORD RegisterUninstall(const SetupContext& context, const UninstallerFiles& fil
         entry.String("DisplayIcon", "\"" + CString(targetFolder) + MainProgramSource(context.FileList) + "\",0");
     entry.String("Publisher", context.Vender);
     entry.String("UninstallString", UninstallCommandText(files.program));
+    entry.String("QuietUninstallString", QuietUninstallCommandText(files.program));
     // What the list of installed programs shows besides, and no Change or Repair that
     // would only start the uninstall.
     entry.String("InstallLocation", targetFolder);

@@ -183,7 +183,7 @@ const EntryValueShape kEntryValues[] = {
     {L"DisplayName", REG_SZ},     {L"DisplayIcon", REG_SZ},   {L"Publisher", REG_SZ},
     {L"UninstallString", REG_SZ}, {L"InstallLocation", REG_SZ}, {L"EstimatedSize", REG_DWORD},
     {L"NoModify", REG_DWORD},     {L"NoRepair", REG_DWORD},    {L"DisplayVersion", REG_SZ},
-    {L"VersionMajor", REG_DWORD}, {L"VersionMinor", REG_DWORD},
+    {L"VersionMajor", REG_DWORD}, {L"VersionMinor", REG_DWORD}, {L"QuietUninstallString", REG_SZ},
 };
 
 // The text of a REG_SZ's data in the code page; false when it is no whole UTF-16 text.
@@ -236,6 +236,12 @@ bool SavedUninstallEntry::IsOwnEntry(const char* entryKey, const char* folder) c
             CString program = UninstallCommandProgram(text);
             if (!SameFileName(UpToLast(program, '\\'), folder) || !IsSingleName(PathFileName(program)) ||
                 (text != UninstallCommandText(program) && text != program + " u"))
+                return false;
+        }
+        if (lstrcmpiW(value.name, L"QuietUninstallString") == 0) {
+            CString program = UninstallCommandProgram(text);
+            if (!SameFileName(UpToLast(program, '\\'), folder) || !IsSingleName(PathFileName(program)) ||
+                text != QuietUninstallCommandText(program))
                 return false;
         }
     }

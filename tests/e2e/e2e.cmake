@@ -8,3 +8,5 @@ setup_test(e2e_planted_journal e2e/PlantedJournalTest.cpp chooser/ChooserDriver.
 setup_test(e2e_one_run_at_a_time e2e/OneRunAtATimeTest.cpp JAPANESE)
 setup_test(e2e_run_log e2e/RunLogTest.cpp chooser/ChooserDriver.cpp JAPANESE)
 setup_test(e2e_planted_settings e2e/PlantedSettingsTest.cpp chooser/ChooserDriver.cpp)
+# The silent uninstall: no window, every outcome an exit code.
+setup_test(e2e_silent_uninstall e2e/SilentUninstallTest.cpp chooser/ChooserDriver.cpp JAPANESE)

@@ -37,6 +37,8 @@ TEST_F(RegisterUninstallTest, FourValuesByteForByte) {
         {"DisplayIcon", SzBytes("\"C:\\Apps\\Mail\\Mail.exe\",0")},
         {"Publisher", SzBytes("Pub")},
         {"UninstallString", SzBytes("\"C:\\Apps\\Mail\\SETUP.EXE\" u")},
+        // The same uninstall with no window, for deployment tools.
+        {"QuietUninstallString", SzBytes("\"C:\\Apps\\Mail\\SETUP.EXE\" us")},
     };
     for (const auto& c : cases) {
         RegValue value = Value(c.name);

@@ -9,6 +9,9 @@ TEST(CommandLine, ModeFromArgument) {
         {"u", kModeUninstall}, {"U", kModeUninstall}, {"s", kModeSilent}, {"S", kModeSilent},
         {"", kModeInstall},    {"u ", kModeInstall},  {"/u", kModeInstall}, {"-s", kModeInstall},
         {"u x", kModeInstall}, {"uu", kModeInstall},  {"x", kModeInstall},
+        {"us", kModeQuietUninstall}, {"US", kModeQuietUninstall}, {"uS", kModeQuietUninstall},
+        {"us ", kModeInstall}, {"u s", kModeInstall}, {"/us", kModeInstall}, {"usx", kModeInstall},
+        {"su", kModeInstall},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, ModeFromArgument(c.argument)) << "'" << c.argument << "'";
@@ -53,6 +56,10 @@ TEST(CommandLine, UnquotedOwnPathWithBlanks) {
 TEST(UninstallCommand, QuotedWhenWrittenBothFormsWhenRead) {
     EXPECT_STREQ("\"C:\\Program Files\\Pub\\App\\SETUP.EXE\" u",
                  UninstallCommandText("C:\\Program Files\\Pub\\App\\SETUP.EXE"));
+    EXPECT_STREQ("\"C:\\Program Files\\Pub\\App\\SETUP.EXE\" us",
+                 QuietUninstallCommandText("C:\\Program Files\\Pub\\App\\SETUP.EXE"));
+    EXPECT_STREQ("C:\\Program Files\\Pub\\App\\SETUP.EXE",
+                 UninstallCommandProgram("\"C:\\Program Files\\Pub\\App\\SETUP.EXE\" us"));
     struct Case { const char* command; const char* program; const char* folder; } cases[] = {
         {"\"C:\\Program Files\\Pub\\App\\SETUP.EXE\" u", "C:\\Program Files\\Pub\\App\\SETUP.EXE",
          "C:\\Program Files\\Pub\\App\\"},

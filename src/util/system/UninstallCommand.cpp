@@ -4,6 +4,8 @@
 
 CString UninstallCommandText(const char* programPath) { return "\"" + CString(programPath) + "\" u"; }
 
+CString QuietUninstallCommandText(const char* programPath) { return "\"" + CString(programPath) + "\" us"; }
+
 // The text inside the leading quotation marks, up to the closing one or the end.
 static CString QuotedPart(const char* command) {
     const char* start = command + 1;
