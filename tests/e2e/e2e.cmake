@@ -7,3 +7,5 @@ setup_test(e2e_planted_journal e2e/PlantedJournalTest.cpp chooser/ChooserDriver.
 # Two starts at once: the second changes nothing while the first runs (the pause point holds it).
 setup_test(e2e_one_run_at_a_time e2e/OneRunAtATimeTest.cpp JAPANESE)
 setup_test(e2e_run_log e2e/RunLogTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+# The install folder's permissions, read back after the real program ran.
+setup_test(e2e_folder_permissions e2e/FolderPermissionsTest.cpp chooser/ChooserDriver.cpp)
