@@ -2,11 +2,11 @@
 #include "../framework/AfxString.h"
 #include "../util/text/SafePath.h"
 
-void FinishInstall(const SetupContext& context, const char* targetFolder, bool restartNeeded, bool shortcutsMissing,
+void FinishInstall(const SetupContext& context, const char* targetFolder, const CompletionNotes& notes,
                    InstallObserver& observer) {
     if (context.Silent)
         return;
-    observer.InstallCompleted(restartNeeded, shortcutsMissing);
+    observer.InstallCompleted(notes);
     CString readme = CString(targetFolder) + "Readme.txt";
     if (FitsMaxPath(readme))
         observer.Open(readme);

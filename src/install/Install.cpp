@@ -1,5 +1,6 @@
 #include "Install.h"
 #include "../util/folder/FileSystem.h"
+#include "../util/folder/FolderPermissions.h"
 #include "../util/system/KillPoint.h"
 #include "../util/log/RunLog.h"
 #include "../util/text/Text.h"
@@ -52,6 +53,37 @@ static void LogCopy(const SetupContext& context, const CopyOutcome& copy) {
     RunLogLine(line);
 }
 
+// Gives the folder Program Files' permissions when others can change it (FolderPermissions.h).
+// False when it stays open to every user: the completion message says so.
+static bool ProtectFolder(const SetupContext& context, const char* target) {
+    const OSVERSIONINFOA& os = context.OsVersion;
+    bool windows8 = os.dwMajorVersion > 6 || (os.dwMajorVersion == 6 && os.dwMinorVersion >= 2);
+    FolderProtection protection = ProtectInstallFolder(target, windows8);
+    switch (protection.outcome) {
+    case FolderProtection::kAlreadyProtected:
+        RunLogLine("install folder: only SYSTEM, Administrators and TrustedInstaller can change it; its permissions "
+                   "are left as they are");
+        return true;
+    case FolderProtection::kProtected:
+        RunLogLine("install folder: other users could change it; it now has the permissions of Program Files");
+        if (protection.ownerError != ERROR_SUCCESS)
+            RunLogFailure("the install folder's owner could not be made Administrators", target, protection.ownerError);
+        return true;
+    case FolderProtection::kNoPermissions:
+        RunLogLine("install folder: its volume keeps no permissions (FAT, exFAT): any user can change the program");
+        return false;
+    case FolderProtection::kNotOwnFolder:
+        RunLogLine("install folder: a volume's root or a link, whose permissions are not the program's: left as "
+                   "they are");
+        return false;
+    case FolderProtection::kNotProtected:
+        break;
+    }
+    RunLogFailure("the install folder's permissions could not be set: whoever could change it still can", target,
+                  protection.error);
+    return false;
+}
+
 // Commits the run in its journal; a journal that cannot say so takes the run back.
 static bool IsCompleted(RunJournal& journal, CopyOutcome& copy) {
     DWORD error = journal.Complete(copy.supersededWaiting, copy.replaced.Targets());
@@ -91,6 +123,8 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
         return kInstallFolderFailed;
     }
     PassKillPoint();
+    // Before the first file lands: a program file placed in a folder open to all is open too.
+    bool folderProtected = ProtectFolder(context, target);
 
     // Nothing changes in the folder before the journal that takes it back is on the disk.
     CList<CString> targets;
@@ -130,7 +164,8 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     observer.FilesInstalled();
     DoLastSteps(context, target, request.options, observer);
     journal.End();
-    FinishInstall(context, target, !copy.replaced.IsEmpty(), observer.LinkFailures() > 0, observer);
+    CompletionNotes notes = {!copy.replaced.IsEmpty(), observer.LinkFailures() > 0, !folderProtected};
+    FinishInstall(context, target, notes, observer);
     if (observer.LinkFailures() || scheduled != ERROR_SUCCESS)
         return kInstallIncomplete;
     return copy.replaced.IsEmpty() ? kInstallFinished : kInstallRestartNeeded;

@@ -7,6 +7,14 @@
 // The most names a box lists; past them it gives their count.
 const int kMaxNamesShown = 10;
 
+// What the completion message tells besides the install itself.
+struct CompletionNotes {
+    bool restartNeeded;     // files that were in use take their new version at the next start of Windows
+    bool shortcutsMissing;  // shortcuts could not be written (each told by LinkStageFailed)
+    bool folderOpen;        // any user can change the program in its folder: its volume keeps no
+                            // permissions, or they could not be set
+};
+
 // What the install steps report to whoever runs them, and what they ask to have shown or
 // opened: the steps never touch the screen themselves. The setup dialog shows and opens.
 // In a silent run the engine asks nothing and shows nothing: no one is there to answer.
@@ -26,10 +34,8 @@ public:
     // A folder a shortcut goes into exists, but the system gives this program no spelling of its
     // name that it can use (see SystemPath.h); folder as far as the code page spells it.
     virtual void FolderNameUnusable(const char* folder) = 0;
-    // The completion message of an interactive install; restartNeeded when files that were in
-    // use take their new version at the next start of Windows, shortcutsMissing when shortcuts
-    // could not be written (each told by LinkStageFailed): the message then says both.
-    virtual void InstallCompleted(bool restartNeeded, bool shortcutsMissing) = 0;
+    // The completion message of an interactive install, saying what notes holds.
+    virtual void InstallCompleted(const CompletionNotes& notes) = 0;
     // What could not be placed (files, the install record, the uninstall entry). With
     // notRestored empty the run took everything back, so the folder, the entry, the record and
     // the shortcuts are as they were before it, an earlier version's or none; otherwise

@@ -63,7 +63,7 @@ public:
     void FilesInstalled() override {}
     void LinkStageFailed(const char*) override {}
     void FolderNameUnusable(const char*) override {}
-    void InstallCompleted(bool, bool) override {}
+    void InstallCompleted(const CompletionNotes&) override {}
     void InstallFailed(const CList<FileFailure>&, const CList<FileFailure>&) override {}
     void RecoveryFailed(const CList<FileFailure>&) override {}
     void JournalNotOurs(const char*) override {}

@@ -20,9 +20,7 @@ public:
     void FilesInstalled() override { m_screen.FilesInstalled(); }
     void LinkStageFailed(const char* message) override;
     void FolderNameUnusable(const char* folder) override;
-    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override {
-        m_screen.InstallCompleted(restartNeeded, shortcutsMissing);
-    }
+    void InstallCompleted(const CompletionNotes& notes) override { m_screen.InstallCompleted(notes); }
     void InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) override;
     void RecoveryFailed(const CList<FileFailure>& notRestored) override;
     void JournalNotOurs(const char* path) override {

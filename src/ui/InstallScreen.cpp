@@ -82,13 +82,14 @@ void InstallScreen::FolderNameUnusable(const char* folder) {
     ShowFailure(text);
 }
 
-void InstallScreen::InstallCompleted(bool restartNeeded, bool shortcutsMissing) {
-    if (shortcutsMissing)
-        AfxMessageBox(restartNeeded ? IDS_SHORTCUTS_MISSING_RESTART : IDS_SHORTCUTS_MISSING,
-                      MB_SYSTEMMODAL | MB_ICONEXCLAMATION);
-    else
-        AfxMessageBox(restartNeeded ? IDS_INSTALL_COMPLETE_RESTART : IDS_INSTALL_COMPLETE,
-                      MB_SYSTEMMODAL | MB_ICONINFORMATION);
+void InstallScreen::InstallCompleted(const CompletionNotes& notes) {
+    UINT message = notes.shortcutsMissing
+                       ? (notes.restartNeeded ? IDS_SHORTCUTS_MISSING_RESTART : IDS_SHORTCUTS_MISSING)
+                       : (notes.restartNeeded ? IDS_INSTALL_COMPLETE_RESTART : IDS_INSTALL_COMPLETE);
+    CString text = AfxLoadString(message);
+    if (notes.folderOpen)
+        text += CString("\n\n") + AfxLoadString(IDS_FOLDER_OPEN_TO_ALL);
+    AfxMessageBox(text, MB_SYSTEMMODAL | (notes.shortcutsMissing ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
 }
 
 // The system's own words for an error, on one line.

@@ -11,7 +11,7 @@ public:
     void FilesInstalled() override {}
     void LinkStageFailed(const char* message) override;
     void FolderNameUnusable(const char* folder) override;
-    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override;
+    void InstallCompleted(const CompletionNotes& notes) override;
     void InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) override;
     void RecoveryFailed(const CList<FileFailure>& notRestored) override;
     void JournalNotOurs(const char* path) override;

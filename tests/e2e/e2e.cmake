@@ -10,3 +10,17 @@ setup_test(e2e_run_log e2e/RunLogTest.cpp chooser/ChooserDriver.cpp JAPANESE)
 setup_test(e2e_planted_settings e2e/PlantedSettingsTest.cpp chooser/ChooserDriver.cpp)
 # The silent uninstall: no window, every outcome an exit code.
 setup_test(e2e_silent_uninstall e2e/SilentUninstallTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+# The install folder's permissions, read back after the real program ran.
+setup_test(e2e_folder_permissions e2e/FolderPermissionsTest.cpp chooser/ChooserDriver.cpp)
+# The same on a volume without permissions: the driver runs with a FAT drive F: (fat-drive.sh).
+add_executable(e2e_fat_volume_driver e2e/FatVolumeTest.cpp chooser/ChooserDriver.cpp)
+target_link_libraries(e2e_fat_volume_driver PRIVATE testsupport gtest_main)
+target_link_options(e2e_fat_volume_driver PRIVATE -static)
+target_compile_options(e2e_fat_volume_driver PRIVATE -Wall -Wextra -Werror)
+add_dependencies(e2e_fat_volume_driver setup fixture_main)
+foreach(pass en ja)
+    add_test(NAME e2e_fat_volume_${pass} COMMAND ${CMAKE_CURRENT_LIST_DIR}/fat-drive.sh
+             $<TARGET_FILE:e2e_fat_volume_driver>)
+    wine_test_properties(e2e_fat_volume_${pass} ${pass} e2e)
+    set_tests_properties(e2e_fat_volume_${pass} PROPERTIES TIMEOUT ${SETUP_TEST_TIMEOUT})
+endforeach()

@@ -29,8 +29,8 @@ public:
         RecordingObserver::LinkStageFailed(message);
         events.back() += State();
     }
-    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override {
-        RecordingObserver::InstallCompleted(restartNeeded, shortcutsMissing);
+    void InstallCompleted(const CompletionNotes& notes) override {
+        RecordingObserver::InstallCompleted(notes);
         events.back() += State();
     }
     void Open(const char* path) override {

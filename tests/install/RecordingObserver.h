@@ -25,9 +25,10 @@ public:
     void FilesInstalled() override { events.push_back("files installed"); }
     void LinkStageFailed(const char* message) override { events.push_back(std::string("box ") + message); }
     void FolderNameUnusable(const char* folder) override { events.push_back(std::string("unusable ") + folder); }
-    void InstallCompleted(bool restartNeeded, bool shortcutsMissing) override {
-        events.push_back(std::string("completed") + (restartNeeded ? ", restart" : "") +
-                         (shortcutsMissing ? ", shortcuts missing" : ""));
+    void InstallCompleted(const CompletionNotes& notes) override {
+        events.push_back(std::string("completed") + (notes.restartNeeded ? ", restart" : "") +
+                         (notes.shortcutsMissing ? ", shortcuts missing" : "") +
+                         (notes.folderOpen ? ", folder open" : ""));
     }
     void InstallFailed(const CList<FileFailure>& list, const CList<FileFailure>& notRestored) override {
         std::string text = "undone";

@@ -65,6 +65,26 @@ void RemoveUnixLink(const std::string& path) {
         RunOnHost(L"rm -f '" + link + L"'");
 }
 
+bool SetUnixMode(const std::string& path, const char* mode) {
+    std::wstring file = UnixPath(path);
+    return !file.empty() && RunOnHost(L"chmod " + WideOf(mode) + L" '" + file + L"'");
+}
+
+std::string UnixMode(const std::string& path) {
+    static int counter = 0;
+    char name[64];
+    wsprintfA(name, "unix-mode-%lu-%d", GetCurrentProcessId(), ++counter);
+    std::string out = std::string("C:\\tests\\") + name;
+    std::wstring file = UnixPath(path);
+    if (file.empty() || !RunOnHost(L"stat -c %a '" + file + L"' > '" + UnixPath("C:\\tests") + L"/" + WideOf(name) + L"'"))
+        return "";
+    std::string mode = ReadFileBytes(out);
+    DeleteFileA(out.c_str());
+    while (!mode.empty() && (mode.back() == '\n' || mode.back() == '\r'))
+        mode.pop_back();
+    return mode;
+}
+
 bool IsFolderLink(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&

@@ -15,6 +15,11 @@ bool MakeUnixLink(const std::string& link, const std::string& target);
 void RemoveUnixLink(const std::string& path);
 // True when path is there as a folder marked as a link.
 bool IsFolderLink(const std::string& path);
+// Sets the Unix mode of path (a Windows path) on the host, as `chmod MODE` does (Wine reads a
+// file's permissions from it). True when chmod ran.
+bool SetUnixMode(const std::string& path, const char* mode);
+// The Unix mode of path as `stat -c %a` prints it ("755"); "" when it cannot be read.
+std::string UnixMode(const std::string& path);
 // Every file below folder, relative to it, sorted; links are not followed. For decoys.
 std::vector<std::string> FilesBelow(const std::string& folder);
 
