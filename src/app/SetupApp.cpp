@@ -25,6 +25,7 @@
 #include "RecordedInstall.h"
 #include "RunReport.h"
 #include "Settings.h"
+#include "RunLockGate.h"
 #include "TheSetupContext.h"
 #include "VouchedNames.h"
 
@@ -43,8 +44,11 @@ BOOL CSetupApp::InitInstance() {
         return FALSE;
     }
     context.ExeFolder = UpToLast(context.ExePath, '\\');
-    if (!TakeRunLock())
+    if (!TakeLockAtStart(m_runLock, *this, context, IsSilentMode(ModeFromArgument(ModeArgument(
+                                                        ::GetCommandLineA(), m_lpCmdLine, context.ExePath))))) {
+        m_nExitCode = kExitAlreadyRunning;
         return FALSE;
+    }
     // Earlier uninstalls of this folder left their moved-aside copies for the restart; whatever
     // this run is, the ones no program holds any more go now.
     ReclaimMovedAsideCopies(context.ExeFolder);
@@ -77,15 +81,6 @@ BOOL CSetupApp::InitInstance() {
     }
     RunInstall();
     return FALSE;
-}
-
-bool CSetupApp::TakeRunLock() {
-    if (m_runLock.Take())
-        return true;
-    m_nExitCode = kExitAlreadyRunning;
-    if (!IsSilentMode(ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, TheSetupContext().ExePath))))
-        AfxMessageBox(IDS_ALREADY_RUNNING, MB_OK | MB_ICONEXCLAMATION);
-    return false;
 }
 
 bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
@@ -168,10 +163,22 @@ void CSetupApp::ConfirmAndUninstall() {
         return;
     if (TheSetupContext().Silent) {
         RunLogLine("silent uninstall: no confirmation is asked");
-    } else if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        RunUninstall();
+        return;
+    }
+    // Nobody else waits while the question does.
+    m_runLock.Release();
+    if (AfxMessageBox(IDS_CONFIRM_UNINSTALL, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
         RunLogLine("uninstall not confirmed");
         return;
     }
+    if (!TakeLockAfterConfirmation(m_runLock)) {
+        m_nExitCode = kExitAlreadyRunning;
+        return;
+    }
+    // Another run may have worked here while the question waited.
+    if (!RecoverInterruptedRunIn(TheSetupContext().ExeFolder))
+        return;
     RunUninstall();
 }
 
@@ -194,6 +201,9 @@ void CSetupApp::RunUninstall() {
     ArrangeSelfRemoval();
     context.Uninstalled = true;
     PassKillPoint();
+    // What is left to do is to tell a person: the machine is another run's again.
+    if (!context.Silent)
+        m_runLock.Release();
     // Nothing beside the program in its folder: an uninstall cut off after its record went,
     // finished now. Anything else is what the lost list named, and it stays.
     if (!filesKnown && FolderHoldsMoreThanProgram(context.ExeFolder, context.ExePath)) {

@@ -14,7 +14,6 @@ public:
 private:
     // Takes the machine's run lock, or says that another run goes on (a box, unless silent)
     // and sets the exit code: false then, and the run must end changing nothing.
-    bool TakeRunLock();
     // Settles a run that an earlier start left half-done in folder; false, with the exit code
     // and (unless silent) a box, when it could not be settled: the run must stop.
     bool RecoverInterruptedRunIn(const char* folder);

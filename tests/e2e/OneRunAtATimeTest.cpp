@@ -104,6 +104,9 @@ protected:
     }
     void CleanUp() {
         DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView());
+        DeleteRegTree(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\OtherLock", ProgramUnderTestView());
+        for (const char* app : {"LockApp", "OtherLock"})
+            DeleteRegTree(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\SetupInstalls\\") + app, ProgramUnderTestView());
         RemoveTree(ProgramUnderTestProgramFiles() + "Lock Pub");
     }
 
@@ -149,20 +152,32 @@ protected:
     HANDLE resume = NULL;
 };
 
-// How the second start comes: the package's program with arguments, or the stored uninstall
-// command as Windows' list of programs runs it. Every one but the silent install shows a box.
+// How the second start comes: the package's program with arguments, or a stored uninstall
+// command as Windows' list of programs runs it. Every one but the silent ones shows a box.
 struct SecondStart {
     const char* what;
-    bool storedUninstall;
+    const char* storedCommand;  // the entry's value that names the command, or none
     const char* arguments;
     bool silent;
 };
 const SecondStart kSecondStarts[] = {
-    {"a second silent install", false, "s", true},
-    {"the interactive install", false, "", false},
-    {"the stored uninstall", true, "", false},
-    {"the package's uninstall", false, "u", false},
+    {"a second silent install", nullptr, "s", true},
+    {"the interactive install", nullptr, "", false},
+    {"the stored uninstall", "UninstallString", "", false},
+    {"the package's uninstall", nullptr, "u", false},
+    {"the stored silent uninstall", "QuietUninstallString", "", true},
 };
+
+// The logs of the product's runs in the temporary folder, as one text.
+std::string ProductLogs(const std::string& product) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    std::string text;
+    for (const std::string& name : ListFolder(folder))
+        if (name.rfind("Setup " + product + " ", 0) == 0)
+            text += ReadFileBytes(folder + name);
+    return text;
+}
 
 TEST_F(OneRunAtATimeTest, ASecondStartWhileAnUpgradeRunsChangesNothing) {
     ASSERT_EQ(0u, Install(1));
@@ -182,8 +197,8 @@ TEST_F(OneRunAtATimeTest, ASecondStartWhileAnUpgradeRunsChangesNothing) {
         ASSERT_FALSE(held == version1 || held == version2) << Describe(held);
 
         robot::Process second;
-        if (start.storedUninstall) {
-            RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
+        if (start.storedCommand) {
+            RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, start.storedCommand, ProgramUnderTestView());
             ASSERT_TRUE(command.exists);
             ASSERT_TRUE(second.StartCommandLine(command.bytes.c_str()));
         } else {
@@ -210,6 +225,9 @@ TEST_F(OneRunAtATimeTest, ASecondStartWhileAnUpgradeRunsChangesNothing) {
             }
         }
         EXPECT_EQ(kAlreadyRunning, code);
+        // The refusal's log is the product's, and names the run that holds the lock.
+        EXPECT_NE(std::string::npos, ProductLogs("LockApp").find("refused: another setup run holds the machine's lock: "
+                                                                  "process " + std::to_string(first.Pid()) + ", "));
         EXPECT_TRUE(first.Running());
         State after = Now();
         EXPECT_TRUE(after == held) << Describe(after);
@@ -249,6 +267,67 @@ TEST_F(OneRunAtATimeTest, AKilledRunsLockIsTakenOverAndItsRunSettled) {
     EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(lock, 0));
     ReleaseMutex(lock);
     CloseHandle(lock);
+}
+
+std::string WaitText() {
+    return IsJapaneseCodePage()
+               ? Ansi("別のセットアッププログラム（このアプリケーションまたは別のアプリケーションのもの）がこのコンピューターを"
+                      "変更しています。まだ何も変更していません。そのセットアップが終わってから [再試行] を選ぶか、"
+                      "[キャンセル] を選んで何も変更せずに終了してください。")
+               : "Another run of the setup program, for this or another application, is changing this computer. "
+                 "Nothing was changed yet. Choose Retry once it has ended, or Cancel to change nothing.";
+}
+
+// The uninstall's question waits for a person without the lock: another product's silent
+// install and uninstall meanwhile end with 0. Confirmed while another run holds the lock, the
+// uninstall says so and offers to try again; once it is free, Retry uninstalls.
+TEST_F(OneRunAtATimeTest, AQuestionLeftOpenKeepsNoOtherRunWaiting) {
+    ASSERT_EQ(0u, Install(1));
+    FixtureApp other = MakeFixtureApp(dir / "other", "[Settings]\nAppTitle=OtherLock\nVender=Lock Pub\nProduct=Other "
+                                                     "Lock\nUninstMessage=Bye\n[Files]\nFile0=Other.exe\n",
+                                      {{"Other.exe", "other"}});
+    const std::string otherEntry = std::string(kUninstallKey) + "\\OtherLock";
+    robot::Process uninstall;
+    RegValue command = ReadRegValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString", ProgramUnderTestView());
+    ASSERT_TRUE(uninstall.StartCommandLine(command.bytes.c_str()));
+    HWND question = uninstall.WaitForMessageBox(30000);
+    ASSERT_NE(nullptr, question);
+
+    robot::Process otherInstall;
+    ASSERT_TRUE(otherInstall.Start(other.setupExe, "s", other.folder));
+    DWORD code = 99;
+    EXPECT_TRUE(otherInstall.WaitForExit(&code, 60000));
+    EXPECT_EQ(0u, code);
+    RegValue quiet = ReadRegValue(HKEY_LOCAL_MACHINE, otherEntry, "QuietUninstallString", ProgramUnderTestView());
+    robot::Process otherUninstall;
+    ASSERT_TRUE(otherUninstall.StartCommandLine(quiet.bytes.c_str()));
+    EXPECT_TRUE(otherUninstall.WaitForExit(&code, 60000));
+    EXPECT_EQ(0u, code);
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, otherEntry, ProgramUnderTestView()));
+
+    // Another run holds the lock when the question is confirmed.
+    // (An existing mutex is not owned by CreateMutex: it must be waited for.)
+    HANDLE lock = CreateMutexA(NULL, FALSE, kRunLockName);
+    ASSERT_NE(nullptr, lock);
+    ASSERT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(lock, 0));
+    robot::Press(question, IDOK);
+    robot::WaitUntilGone(question, 5000);
+    for (int round = 0; round < 2; ++round) {
+        HWND wait = uninstall.WaitForMessageBox(30000);
+        ASSERT_NE(nullptr, wait);
+        EXPECT_EQ(WaitText(), robot::ReadMessageBox(wait).text);
+        EXPECT_TRUE(PathExists(target + "Mail.exe"));
+        if (round == 1) {
+            ReleaseMutex(lock);
+            CloseHandle(lock);
+        }
+        robot::Press(wait, IDRETRY);
+        robot::WaitUntilGone(wait, 5000);
+    }
+    EXPECT_TRUE(robot::RunToEnd(uninstall, &code));
+    EXPECT_EQ(0u, code);
+    EXPECT_FALSE(PathExists(target + "Mail.exe"));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()));
 }
 
 }  // namespace

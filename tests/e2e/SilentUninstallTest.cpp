@@ -73,8 +73,9 @@ TEST_F(SilentUninstallTest, EveryOutcomeIsAnExitCodeAndNoBox) {
         std::string what = c.what;
         DWORD code = 99;
         if (what == "another setup program runs") {
-            HANDLE lock = CreateMutexA(NULL, TRUE, kRunLock);
+            HANDLE lock = CreateMutexA(NULL, FALSE, kRunLock);
             ASSERT_NE(nullptr, lock);
+            ASSERT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(lock, 0));
             code = RunUnseen(command);
             ReleaseMutex(lock);
             CloseHandle(lock);
