@@ -203,6 +203,25 @@ static bool DigestParts(const char* text, DWORD size, CString& plan, CString& ta
            DigestOf(end, static_cast<DWORD>(text + size - end), tail);
 }
 
+// A write cut by a power cut can leave the file longer than its data: zeros where the last
+// bytes were to go. Zeros after the last whole line (and after what a cut line holds before
+// them) end the file there; a zero anywhere else is no journal of the program's.
+static DWORD WithoutTornEnd(char* text, DWORD size) {
+    DWORD end = size;
+    while (end > 0 && text[end - 1] == '\0')
+        --end;
+    if (end == size)
+        return size;
+    DWORD lineEnd = end;
+    while (lineEnd >= 2 && !(text[lineEnd - 2] == '\r' && text[lineEnd - 1] == '\n'))
+        --lineEnd;
+    if (lineEnd < 2)
+        lineEnd = 0;
+    // What lies between the last whole line and the zeros is a cut line: it goes with them.
+    text[lineEnd] = '\0';
+    return lineEnd;
+}
+
 JournalReading RunJournal::Read() {
     char* text = nullptr;
     DWORD size = 0;
@@ -210,6 +229,7 @@ JournalReading RunJournal::Read() {
     if (reading != kJournalRead)
         return reading;
     size_t runningLength = strlen(kRunning);
+    size = WithoutTornEnd(text, size);
     bool ours = memchr(text, '\0', size) == nullptr;
     CString planDigest, tailDigest;
     bool digested = ours && DigestParts(text, size, planDigest, tailDigest);

@@ -252,13 +252,27 @@ DWORD SavedUninstallEntry::Restore() const {
     ScopedRegKey key;
     if (!m_existed) {
         DeleteRegKey(HKEY_LOCAL_MACHINE, m_path);
-        return OpenRegKey(HKEY_LOCAL_MACHINE, m_path, KEY_READ, key) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+        if (OpenRegKey(HKEY_LOCAL_MACHINE, m_path, KEY_READ, key))
+            return ERROR_ACCESS_DENIED;
+        ScopedRegKey list;
+        if (OpenRegKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_READ, list))
+            ::RegFlushKey(list);
+        return ERROR_SUCCESS;
     }
     // An entry that the run never changed (or one locked against it) is left alone.
     if (SavedUninstallEntry now(m_path); now.m_existed && now.HasSameValues(*this))
         return ERROR_SUCCESS;
     if (!OpenRegKey(HKEY_LOCAL_MACHINE, m_path, KEY_ALL_ACCESS, key) && !CreateRegKey(HKEY_LOCAL_MACHINE, m_path, key))
         return ERROR_ACCESS_DENIED;
+    // The saved values first, then those the saved entry lacks go: a cut in between leaves an
+    // entry with its command, never one without.
+    DWORD result = ERROR_SUCCESS;
+    for (POSITION pos = m_values.GetHeadPosition(); pos;) {
+        const Value& value = m_values.GetNext(pos);
+        LONG error = ::RegSetValueExW(key, value.name, 0, value.type, value.data, value.size);
+        if (error != ERROR_SUCCESS && result == ERROR_SUCCESS)
+            result = static_cast<DWORD>(error);
+    }
     // Names first, deletions after: no value goes while the key is being enumerated.
     CList<CString> names;  // UTF-16, kept as bytes
     wchar_t* name = new wchar_t[kMaxValueName];
@@ -266,20 +280,19 @@ DWORD SavedUninstallEntry::Restore() const {
         DWORD nameLength = kMaxValueName;
         if (::RegEnumValueW(key, index, name, &nameLength, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
             break;
-        names.AddTail(CString(reinterpret_cast<const char*>(name), static_cast<int>((nameLength + 1) * sizeof(wchar_t))));
+        bool saved = false;
+        for (POSITION pos = m_values.GetHeadPosition(); pos && !saved;)
+            saved = lstrcmpiW(m_values.GetNext(pos).name, name) == 0;
+        if (!saved)
+            names.AddTail(CString(reinterpret_cast<const char*>(name), static_cast<int>((nameLength + 1) * sizeof(wchar_t))));
     }
     delete[] name;
-    DWORD result = ERROR_SUCCESS;
     for (POSITION pos = names.GetHeadPosition(); pos;) {
         LONG error = ::RegDeleteValueW(key, reinterpret_cast<const wchar_t*>(static_cast<const char*>(names.GetNext(pos))));
         if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && result == ERROR_SUCCESS)
             result = static_cast<DWORD>(error);
     }
-    for (POSITION pos = m_values.GetHeadPosition(); pos;) {
-        const Value& value = m_values.GetNext(pos);
-        LONG error = ::RegSetValueExW(key, value.name, 0, value.type, value.data, value.size);
-        if (error != ERROR_SUCCESS && result == ERROR_SUCCESS)
-            result = static_cast<DWORD>(error);
-    }
+    // On the disk before the journal that would restore it again goes.
+    ::RegFlushKey(key);
     return result;
 }

@@ -333,4 +333,30 @@ TEST_F(PlantedJournalTest, ARealJournalStillTakesItsRunBackButNeverThroughALink)
     EXPECT_EQ("mail program", ReadFileBytes(installed + "Mail.exe"));
 }
 
+TEST_F(PlantedJournalTest, ZerosAtTheEndOfARealJournalAreACutNotAStranger) {
+    // A power cut while the journal grew: the file reached its new size, its last bytes did
+    // not. The run is taken back as any run that was cut, not refused as someone else's.
+    const std::string path = installed + "SETUP.JNL";
+    WriteFileBytes(installed + "Extra.txt", "made by the interrupted run");
+    const std::string journal = "State=Running \r\n" + EntryLines(UninstallEntry(kApp)) + "Made=0\r\n" +
+                                "Create=0,Extra.txt\r\nEnd=\r\n";
+    for (const std::string& torn : {std::string(512, '\0'), "Cancel=Mai" + std::string(100, '\0')}) {
+        WriteFileBytes(path, journal + torn);
+        VouchForJournal(installed, journal);
+        std::string box;
+        EXPECT_EQ(0u, Run(kSilentUpgrade, box));
+        EXPECT_FALSE(PathExists(path));
+        EXPECT_EQ("mail program", ReadFileBytes(installed + "Mail.exe"));
+        WriteFileBytes(installed + "Extra.txt", "made by the interrupted run");
+    }
+    // A zero inside the plan is no cut: refused.
+    std::string inside = journal;
+    inside[inside.find("Extra")] = '\0';
+    WriteFileBytes(path, inside);
+    VouchForJournal(installed, inside);
+    std::string box;
+    EXPECT_EQ(8u, Run(kSilentUpgrade, box));
+    EXPECT_TRUE(PathExists(installed + "Extra.txt"));
+}
+
 }  // namespace
