@@ -58,4 +58,6 @@ void RegisterMailClient(const SetupContext& context, const char* targetFolder, c
     ScopedRegKey registered;
     if (OpenRegKey(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, KEY_ALL_ACCESS, registered))
         SetRegString(registered, context.Product, CString(kClientsKey) + "Mail\\" + context.Product + "\\Capabilities");
+    // On the disk before the journal that would write it again goes.
+    FlushRegistry();
 }

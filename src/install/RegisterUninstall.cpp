@@ -102,5 +102,7 @@ DWORD RegisterUninstall(const SetupContext& context, const UninstallerFiles& fil
     entry.Dword("NoModify", 1);
     entry.Dword("NoRepair", 1);
     SetVersionValues(entry, context, targetFolder, replaced);
+    // On the disk before the commit that relies on it.
+    ::RegFlushKey(key);
     return entry.Error();
 }

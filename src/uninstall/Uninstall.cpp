@@ -2,6 +2,7 @@
 #include "../transaction/InstallStore.h"
 #include "../util/folder/FileSystem.h"
 #include "../util/system/KillPoint.h"
+#include "../util/system/Registry.h"
 #include "../util/folder/PendingReplacement.h"
 #include "LeftoverCopies.h"
 #include "RecordedFiles.h"
@@ -17,6 +18,8 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath, c
     RemoveUrlClasses(context);
     RemoveRegisteredApplication(context);
     RemoveUnreadMail(context);
+    // Gone on the disk before the files that still name them go.
+    FlushRegistry();
     PassKillPoint();
     // An update whose files were in use waits for the restart: it must not bring them back.
     CancelReplacementsIn(context.ExeFolder);
@@ -41,6 +44,8 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath, c
     RemoveUninstallEntry(context);
     if (withoutSettings)
         RemoveUninstallEntriesNaming(context.ExePath);
-    // The store of what the install did outside its folder goes with its entry.
+    // The store of what the install did outside its folder goes with its entry, on the disk
+    // before the program moves aside.
     InstallStore(context.AppTitle).RemoveInstall(context.ExeFolder);
+    FlushRegistry();
 }

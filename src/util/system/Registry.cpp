@@ -31,6 +31,20 @@ void DeleteRegKey(HKEY root, const char* path) {
         ::RegDeleteKeyA(parent, path + lastSlash + 1);
 }
 
+void FlushRegistry() {
+    ScopedRegKey software;
+    if (OpenRegKey(HKEY_LOCAL_MACHINE, "SOFTWARE", KEY_READ, software))
+        ::RegFlushKey(software);
+    ::RegFlushKey(HKEY_CLASSES_ROOT);
+    CList<CString> hives;
+    CollectSubkeyNames(HKEY_USERS, hives);
+    for (POSITION pos = hives.GetHeadPosition(); pos;) {
+        ScopedRegKey hive;
+        if (OpenRegKey(HKEY_USERS, hives.GetNext(pos), KEY_READ, hive))
+            ::RegFlushKey(hive);
+    }
+}
+
 bool CreateRegKey(HKEY root, const char* path, ScopedRegKey& key) {
     key.Close();
     DWORD disposition = 0;

@@ -39,6 +39,9 @@ bool QueryRegString(HKEY key, const char* name, CString& text);
 // it reads as defaultText, and unusable (when given) gets the text with '?' for what it lacks.
 CString ReadUserRegString(const char* subkey, const char* name, const char* defaultText,
                           CString* unusable = nullptr);
+// Writes the machine's software hive, the classes and every loaded user's hive to the disk: what
+// a step relies on being there, or gone, survives a power cut after it.
+void FlushRegistry();
 // The names of key's subkeys in index order. A name too long for a key name is passed
 // over; any other failure ends the list, so a key deleted while open ends it too.
 void CollectSubkeyNames(HKEY key, CList<CString>& names);
