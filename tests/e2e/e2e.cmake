@@ -8,3 +8,4 @@ setup_test(e2e_planted_journal e2e/PlantedJournalTest.cpp chooser/ChooserDriver.
 setup_test(e2e_one_run_at_a_time e2e/OneRunAtATimeTest.cpp JAPANESE)
 setup_test(e2e_run_log e2e/RunLogTest.cpp chooser/ChooserDriver.cpp JAPANESE)
 setup_test(e2e_planted_settings e2e/PlantedSettingsTest.cpp chooser/ChooserDriver.cpp)
+setup_test(e2e_refused_folder e2e/RefusedFolderTest.cpp chooser/ChooserDriver.cpp JAPANESE)
