@@ -9,3 +9,5 @@ setup_test(e2e_one_run_at_a_time e2e/OneRunAtATimeTest.cpp JAPANESE)
 setup_test(e2e_run_log e2e/RunLogTest.cpp chooser/ChooserDriver.cpp JAPANESE)
 setup_test(e2e_planted_settings e2e/PlantedSettingsTest.cpp chooser/ChooserDriver.cpp)
 setup_test(e2e_refused_folder e2e/RefusedFolderTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+# An older package over a newer install: asked (Yes, No) or, silent, logged.
+setup_test(e2e_downgrade e2e/DowngradeTest.cpp chooser/ChooserDriver.cpp JAPANESE)
