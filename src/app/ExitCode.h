@@ -5,7 +5,10 @@
 enum SetupExitCode {
     kExitFinished = 0,       // the install or uninstall ran to its end
     kExitNothingDone = 1,    // the user cancelled: nothing was changed
-    kExitFolderFailed = 2,   // the target folder could not be created
+    // The target folder could not be created, or is one no application is installed into (a
+    // drive's root, the Windows folder or one inside it, a program-files folder itself, a
+    // user-profile root): nothing was changed.
+    kExitFolderFailed = 2,
     kExitCopyFailed = 3,     // a failed run (nothing changed) or shortcuts that could not be written
     kExitBrokenPackage = 4,  // no settings file, or names it cannot use: nothing was changed; a retry fails again
     // The program's own folder has a name the system's code page cannot spell, and the volume

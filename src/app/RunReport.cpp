@@ -78,7 +78,7 @@ const char* ExitCodeMeaning(int exitCode) {
     case kExitNothingDone:
         return "nothing was done (cancelled, or the installed copy named by the uninstall entry is missing)";
     case kExitFolderFailed:
-        return "the install folder could not be created; nothing was installed";
+        return "the install folder could not be created, or is a drive's root or a system folder; nothing was installed";
     case kExitCopyFailed:
         return "the install failed and was taken back, or shortcuts could not be written";
     case kExitBrokenPackage:

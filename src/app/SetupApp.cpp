@@ -21,6 +21,7 @@
 #include "ExitCode.h"
 #include "InstallFolder.h"
 #include "InstalledCopy.h"
+#include "RefusedFolder.h"
 #include "PackageNames.h"
 #include "RecordedInstall.h"
 #include "RunReport.h"
@@ -111,6 +112,14 @@ bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
 void CSetupApp::RunInstall() {
     CString proposal = ProposeInstallFolder(TheSetupContext());
     RunLogPath("install folder proposed: ", proposal);
+    // A silent run proposed a drive's root or a system folder changes nothing there; the
+    // dialog refuses it at OK.
+    CString full;
+    if (TheSetupContext().Silent && FullFolderPath(proposal, "", full) && IsRefusedInstallFolder(full)) {
+        RunLogPath("refused: a drive's root or a system folder: ", full);
+        m_nExitCode = kExitFolderFailed;
+        return;
+    }
     // The folder of the earlier install first: a run ended half-way there is taken back before
     // anything is shown. (The install settles the folder it is given once more.)
     if (!RecoverInterruptedRunIn(proposal))

@@ -160,3 +160,15 @@ void InstallScreen::OtherProgramInFolder(const char* folder, const char* other) 
     text.Format(AfxLoadString(IDS_OTHER_PROGRAM_IN_FOLDER), folder, other);
     ShowFailure(text);
 }
+
+void InstallScreen::SystemFolderRefused(const char* folder) {
+    CString text;
+    text.Format(AfxLoadString(IDS_SYSTEM_FOLDER_REFUSED), folder);
+    ShowFailure(text);
+}
+
+bool InstallScreen::ConfirmDowngrade(const char* installedVersion, const char* packageVersion) {
+    CString text;
+    text.Format(AfxLoadString(IDS_CONFIRM_DOWNGRADE), installedVersion, packageVersion);
+    return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}

@@ -22,4 +22,8 @@ public:
     void FolderRefused(const wchar_t* typed, bool notMade);
     // The folder chosen holds another program's install.
     void OtherProgramInFolder(const char* folder, const char* other);
+    // The folder chosen is a drive's root or a system folder (RefusedFolder.h).
+    void SystemFolderRefused(const char* folder);
+    // An older version of the program over a newer one: true when the user goes on.
+    bool ConfirmDowngrade(const char* installedVersion, const char* packageVersion);
 };

@@ -1,6 +1,8 @@
 #include "SetupDlg.h"
 #include <shlobj.h>
+#include "../app/Downgrade.h"
 #include "../app/ExitCode.h"
+#include "../app/RefusedFolder.h"
 #include "../app/Settings.h"
 #include "../app/TheSetupContext.h"
 #include "../framework/AfxWinApp.h"
@@ -131,6 +133,14 @@ void CSetupDlg::OnOK() {
     bool usable = FullFolderPath(EnsureTrailingBackslash(m_strInstallDir), m_strStartFolder, full);
     if (!usable)
         RunLogLine(CString("the folder has no full path this program can use: ") + m_strInstallDir);
+    if (usable && IsRefusedInstallFolder(full)) {
+        RunLogPath("refused: a drive's root or a system folder: ", full);
+        typed.RemoveMadeFolders();
+        if (!context.Silent)
+            SystemFolderRefused(full);
+        EndHiddenRun(kExitFolderFailed);
+        return;
+    }
     CString other;
     if (usable && FindOtherProgram(context, full, other)) {
         RunLogPath("refused: the folder holds another program's install: ", full);
@@ -140,6 +150,11 @@ void CSetupDlg::OnOK() {
             OtherProgramInFolder(full, other);
         EndHiddenRun(kExitOtherProgram);
         return;
+    }
+
+    if (!ConfirmedUnlessDowngrade()) {
+        typed.RemoveMadeFolders();
+        return;  // the dialog stays as it was
     }
 
     GetDlgItem(IDC_INSTALL_DIR).ShowWindow(SW_HIDE);
@@ -163,6 +178,18 @@ void CSetupDlg::OnOK() {
     }
     m_nOutcome = InstallExitCode(result);
     CDialog::OnOK();
+}
+
+bool CSetupDlg::ConfirmedUnlessDowngrade() {
+    CString installed, package;
+    if (!FindDowngrade(TheSetupContext(), installed, package))
+        return true;
+    RunLogLine(CString("downgrade: the installed version ") + installed + " is replaced by this package's " + package);
+    if (TheSetupContext().Silent)
+        return true;
+    bool confirmed = ConfirmDowngrade(installed, package);
+    RunLogLine(confirmed ? "downgrade confirmed" : "downgrade declined: nothing was installed");
+    return confirmed;
 }
 
 bool CSetupDlg::EndHiddenRun(int exitCode) {

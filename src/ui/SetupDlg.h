@@ -34,6 +34,8 @@ private:
     void SetProgress(int position) override;
     void FilesInstalled() override;
     void ShowFolderBoxAgain();
+    // Asks before an older version replaces a newer one (a silent run goes on); true to go on.
+    bool ConfirmedUnlessDowngrade();
     // In a silent run, ends the dialog with exitCode and reports true; false when a person
     // is there to correct the folder.
     bool EndHiddenRun(int exitCode);

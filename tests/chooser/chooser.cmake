@@ -17,3 +17,5 @@ add_executable(chooser_bench chooser/FillBench.cpp)
 target_link_libraries(chooser_bench PRIVATE testsupport)
 target_link_options(chooser_bench PRIVATE -static)
 target_compile_options(chooser_bench PRIVATE -Wall -Wextra -Werror)
+# The dialogs' texts measured with their own font: none is clipped.
+setup_test(chooser_text_fit chooser/TextFitTest.cpp chooser/ChooserDriver.cpp JAPANESE)

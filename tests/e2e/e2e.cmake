@@ -24,3 +24,6 @@ foreach(pass en ja)
     wine_test_properties(e2e_fat_volume_${pass} ${pass} e2e)
     set_tests_properties(e2e_fat_volume_${pass} PROPERTIES TIMEOUT ${SETUP_TEST_TIMEOUT})
 endforeach()
+setup_test(e2e_refused_folder e2e/RefusedFolderTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+# An older package over a newer install: asked (Yes, No) or, silent, logged.
+setup_test(e2e_downgrade e2e/DowngradeTest.cpp chooser/ChooserDriver.cpp JAPANESE)

@@ -22,6 +22,7 @@ std::string DosPath(const std::string& unixPath) {
 std::string SetupExe() { return DosPath(Env("SETUP_EXE")); }
 std::string FixtureMainExe() { return DosPath(Env("FIXTURE_MAIN_EXE")); }
 std::string FixtureVersionedExe() { return DosPath(Env("FIXTURE_VERSIONED_EXE")); }
+std::string FixtureNewerExe() { return DosPath(Env("FIXTURE_NEWER_EXE")); }
 std::string SetupCheckExe() { return DosPath(Env("SETUP_CHECK_EXE")); }
 bool IsJapaneseCodePage() { return GetACP() == 932; }
 

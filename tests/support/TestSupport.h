@@ -15,6 +15,8 @@ std::string SetupExe();
 std::string FixtureMainExe();
 // FixtureMainExe with a version resource: product version 2.5.0.7.
 std::string FixtureVersionedExe();
+// The same program in a newer version: product version 3.0.0.0.
+std::string FixtureNewerExe();
 // The settings checker of the test build.
 std::string SetupCheckExe();
 // The system's ANSI code page is 932 (the Japanese pass).

@@ -1,8 +1,8 @@
 setup_test(unit_text unit/TextTest.cpp unit/SafePathTest.cpp unit/FileVersionTest.cpp unit/ListTextTest.cpp unit/RepeatedTargetsTest.cpp
-           unit/FileNameCompareTest.cpp JAPANESE)
+           unit/FileNameCompareTest.cpp unit/DowngradeTest.cpp JAPANESE)
 setup_test(unit_files unit/FileSystemTest.cpp unit/FolderTreeTest.cpp unit/OwnedFolderTest.cpp unit/SystemPathTest.cpp
            unit/TypedFolderTest.cpp unit/OtherProgramTest.cpp unit/RegistryTest.cpp unit/SnapshotTest.cpp
-           unit/FolderPermissionsTest.cpp JAPANESE)
+           unit/FolderPermissionsTest.cpp unit/RefusedFolderTest.cpp JAPANESE)
 setup_test(unit_settings unit/SettingsTest.cpp unit/CommandLineTest.cpp)
 
 # The engines' include rule, checked on the sources; needs no Wine.

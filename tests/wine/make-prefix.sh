@@ -35,6 +35,11 @@ wine reg add 'HKLM\Software\RegisteredApplications' /reg:32 /f
 # Xvfb has no window manager: without this, every window that hides makes Wine's X11 driver
 # wait about 2 s for a withdrawal that never comes.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+# Wine's own face for MS P Gothic is wider than Windows' fonts and cuts the Japanese dialogs'
+# labels; the proportional IPAPGothic (fonts-ipafont-gothic) fits them as a Japanese Windows does.
+fonts='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+wine reg add "$fonts" /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f
+wine reg add "$fonts" /v 'MS PGothic' /d IPAPGothic /f
 
 # The user folders link to $HOME in a new prefix; make them real folders inside the prefix.
 for dir in "$prefix"/drive_c/users/*/; do
