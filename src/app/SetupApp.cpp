@@ -26,6 +26,7 @@
 #include "RunReport.h"
 #include "Settings.h"
 #include "TheSetupContext.h"
+#include "UnspelledSettings.h"
 #include "VouchedNames.h"
 
 BOOL CSetupApp::InitInstance() {
@@ -53,6 +54,8 @@ BOOL CSetupApp::InitInstance() {
     LoadSettings(*this, context);
     SetupMode mode = ModeFromArgument(ModeArgument(::GetCommandLineA(), m_lpCmdLine, context.ExePath));
     ReportSettings(context, mode);
+    if (RefuseUnspelledSettings(context, mode == kModeSilent))
+        return FALSE;
     // Outside its folder the uninstall acts only on names an administrator-only source gives.
     if (mode == kModeUninstall && FileExists(SettingsFilePath(context.ExePath)))
         UseVouchedNames(context);

@@ -8,3 +8,5 @@ setup_test(e2e_planted_journal e2e/PlantedJournalTest.cpp chooser/ChooserDriver.
 setup_test(e2e_one_run_at_a_time e2e/OneRunAtATimeTest.cpp JAPANESE)
 setup_test(e2e_run_log e2e/RunLogTest.cpp chooser/ChooserDriver.cpp JAPANESE)
 setup_test(e2e_planted_settings e2e/PlantedSettingsTest.cpp chooser/ChooserDriver.cpp)
+# One package in each encoding a settings file may have, in both code pages.
+setup_test(e2e_settings_encoding e2e/SettingsEncodingTest.cpp chooser/ChooserDriver.cpp JAPANESE)
