@@ -173,8 +173,8 @@ TEST_F(SettingsEncodingTest, NamesAsTypedOrRefusedNamingTheKey) {
             ASSERT_TRUE(process.Start(folder + "SETUP.EXE", "s", folder));
             DWORD code = FinishRun(process, true);
             const std::string target = ProposedFolder(kApp);
-            std::string report = Check(folder);
-            EXPECT_NE(std::string::npos, report.find(std::string("Encoding: ") + kEncodingNames[encoding])) << report;
+            std::string report = Check(folder + "SETUP.INF");
+            EXPECT_NE(std::string::npos, report.find(std::string("Encoding: ") + kEncodingNames[encoding] + "\n")) << report;
             if (c.refusedKey) {
                 EXPECT_EQ(4u, code);
                 EXPECT_FALSE(PathExists(target));
