@@ -45,6 +45,7 @@ void ReportSettings(const SetupContext& context, SetupMode mode) {
         return;
     }
     RunLogPath("settings file: ", settings);
+    RunLogLine(CString("settings file encoding: ") + TextEncodingName(SettingsFile(settings).Encoding()));
     NamesProblem problem;
     if (FindNamesProblem(context, problem)) {
         RunLogLine("broken package: " + problem.what + (problem.value.IsEmpty() ? CString() : ": " + problem.value));

@@ -28,6 +28,7 @@
 #include "Settings.h"
 #include "RunLockGate.h"
 #include "TheSetupContext.h"
+#include "UnspelledSettings.h"
 #include "VouchedNames.h"
 
 BOOL CSetupApp::InitInstance() {
@@ -60,6 +61,8 @@ BOOL CSetupApp::InitInstance() {
     ReportSettings(context, mode);
     // A silent run, install or uninstall, shows no window and waits for no one.
     context.Silent = IsSilentMode(mode);
+    if (RefuseUnspelledSettings(context, IsSilentMode(mode)))
+        return FALSE;
     // Outside its folder the uninstall acts only on names an administrator-only source gives.
     if (IsUninstallMode(mode) && FileExists(SettingsFilePath(context.ExePath)))
         UseVouchedNames(context);

@@ -20,5 +20,3 @@ void CheckFileList(const SetupContext& context, const char* targetFolder, CheckR
 // The Start-menu group and whether each item names an installed file.
 void CheckGroup(const SetupContext& context, const char* targetFolder, const InstalledFiles& installed,
                 CheckReport& report);
-// Where a list ends, and keys of its section that are never read (past a gap, repeated, misspelt).
-void CheckListKeys(const char* settingsPath, const char* section, const char* word, int count, CheckReport& report);

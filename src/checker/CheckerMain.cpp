@@ -1,14 +1,19 @@
 // setupcheck: prints what an install of a folder's settings file would do into the default
 // folder, with the program's own rules, and changes nothing.
-// Usage: setupcheck FOLDER | SETTINGS-FILE | SETUP-PROGRAM
+// Usage: setupcheck [/cp:CODEPAGE] FOLDER | SETTINGS-FILE | SETUP-PROGRAM
+// The names are checked against the running system's code page, or the one given: the machines
+// that will run the package are the publisher's question.
 // Exit code: 0 no problems, 1 problems (listed at the end), 2 no settings file to read.
 #include <stdio.h>
+#include <stdlib.h>
 #include "../app/InstallFolder.h"
 #include "../app/PackageNames.h"
 #include "../app/Settings.h"
 #include "../util/text/Text.h"
 #include "CheckFiles.h"
 #include "CheckJournal.h"
+#include "CheckListKeys.h"
+#include "CheckNames.h"
 #include "CheckRecord.h"
 #include "CheckRegistry.h"
 #include "CheckValues.h"
@@ -48,13 +53,29 @@ static void CheckSettingsValues(const SetupContext& context, CheckReport& report
     }
 }
 
+static bool ParseCodePage(const char* argument, UINT& codePage) {
+    if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, argument, 4, "/cp:", 4) != CSTR_EQUAL)
+        return false;
+    char* end = nullptr;
+    unsigned long value = strtoul(argument + 4, &end, 10);
+    CPINFO info;
+    if (!argument[4] || *end || !::GetCPInfo(static_cast<UINT>(value), &info))
+        return false;
+    codePage = static_cast<UINT>(value);
+    return true;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: setupcheck FOLDER | SETTINGS-FILE | SETUP-PROGRAM\n");
+    UINT codePage = ::GetACP();
+    const char* argument = argc == 2 ? argv[1] : nullptr;
+    if (argc == 3 && ParseCodePage(argv[1], codePage))
+        argument = argv[2];
+    if (!argument) {
+        fprintf(stderr, "usage: setupcheck [/cp:CODEPAGE] FOLDER | SETTINGS-FILE | SETUP-PROGRAM\n");
         return 2;
     }
     SetupContext context;
-    context.ExePath = SetupProgramPath(argv[1]);
+    context.ExePath = SetupProgramPath(argument);
     context.ExeFolder = UpToLast(context.ExePath, '\\');
     CString settingsPath = SettingsFilePath(context.ExePath);
     if (::GetFileAttributesA(settingsPath) == INVALID_FILE_ATTRIBUTES) {
@@ -63,8 +84,14 @@ int main(int argc, char** argv) {
     }
     CWinApp app;
     LoadSettings(app, context);
-    printf("Settings file %s\n", static_cast<const char*>(settingsPath));
-    CheckReport report(stdout);
+    SettingsFile settings(settingsPath);
+    CheckReport report(::GetStdHandle(STD_OUTPUT_HANDLE));
+    report.Write("Settings file " + settingsPath + "\n");
+    // Refused for its letters, the package does nothing more: what follows would only show '?'.
+    if (CheckEncoding(settings, context, codePage, report)) {
+        CheckListKeys(settings, kFilesSection, kFilesKeyWord, context.FileCount, report);
+        return report.PrintVerdict();
+    }
     CheckShippedJournal(context, report);
     if (context.AppTitle.IsEmpty()) {
         report.Problem("AppTitle is empty or missing: the setup program does nothing at all");
@@ -84,12 +111,12 @@ int main(int argc, char** argv) {
     report.Line(target);
     InstalledFiles installed;
     CheckFileList(context, target, report, installed);
-    CheckListKeys(settingsPath, kFilesSection, kFilesKeyWord, context.FileCount, report);
+    CheckListKeys(settings, kFilesSection, kFilesKeyWord, context.FileCount, report);
     CheckInstallRecord(context, target, installed, report);
     CheckUninstallEntry(app, context, report);
     CheckShortcuts(context, target, report);
     CheckGroup(context, target, installed, report);
-    CheckListKeys(settingsPath, kGroupSection, kGroupKeyWord, context.GroupList.GetCount(), report);
+    CheckListKeys(settings, kGroupSection, kGroupKeyWord, context.GroupList.GetCount(), report);
     CheckMailClient(context, target, installed, report);
     return report.PrintVerdict();
 }

@@ -12,13 +12,14 @@ HINSTANCE AfxGetResourceHandle() { return s_pApp && s_pApp->m_hInstance ? s_pApp
 
 CWinApp::CWinApp(const char* appName)
     : m_hInstance(NULL), m_pszAppName(appName), m_pszExeName(nullptr), m_lpCmdLine(const_cast<char*>("")),
-      m_pszProfileName(nullptr), m_pMainWnd(nullptr), m_nExitCode(0), m_pszAppNameWide(nullptr),
+      m_pszProfileName(nullptr), m_pMainWnd(nullptr), m_nExitCode(0), m_pProfileReader(nullptr), m_pszAppNameWide(nullptr),
       m_pszOwnAppName(nullptr), m_pszOwnExeName(nullptr) {
     s_pApp = this;
 }
 
 CWinApp::~CWinApp() {
     free(const_cast<char*>(m_pszProfileName));
+    delete m_pProfileReader;
     free(m_pszAppNameWide);
     free(m_pszOwnAppName);
     free(m_pszOwnExeName);
@@ -27,6 +28,8 @@ CWinApp::~CWinApp() {
 }
 
 CString CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultText) const {
+    if (m_pProfileReader)
+        return m_pProfileReader->GetString(section, entry, defaultText ? defaultText : "");
     CString value;
     char* buffer = value.GetBuffer(4095);
     DWORD length = ::GetPrivateProfileStringA(section, entry, defaultText ? defaultText : "", buffer, 4096,
@@ -35,9 +38,12 @@ CString CWinApp::GetProfileString(const char* section, const char* entry, const 
     return value;
 }
 
-void CWinApp::SetProfileName(const char* path) {
+void CWinApp::SetProfileName(const char* path, CProfileReader* reader) {
     free(const_cast<char*>(m_pszProfileName));
     m_pszProfileName = _strdup(path);
+    if (reader != m_pProfileReader)
+        delete m_pProfileReader;
+    m_pProfileReader = reader;
 }
 
 HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)); }

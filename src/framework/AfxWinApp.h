@@ -4,6 +4,15 @@
 #include "AfxString.h"
 #include "AfxWnd.h"
 
+// A reader of the profile's values in place of the system's: for a file that the system's
+// profile reader would misread (a settings file saved as UTF-8 or UTF-16).
+class CProfileReader {
+public:
+    virtual ~CProfileReader() {}
+    // The value of entry in section, or defaultText when the file has none.
+    virtual CString GetString(const char* section, const char* entry, const char* defaultText) const = 0;
+};
+
 class CWinApp {
 public:
     explicit CWinApp(const char* appName = nullptr);
@@ -16,8 +25,9 @@ public:
 
     // Reads one value of the profile file (m_pszProfileName) with a 4096-character buffer.
     CString GetProfileString(const char* section, const char* entry, const char* defaultText = nullptr) const;
-    // Releases the previous profile file name and keeps a copy of path.
-    void SetProfileName(const char* path);
+    // Releases the previous profile file name and keeps a copy of path; with a reader (which the
+    // application then owns), the values come from it instead of the system's profile reader.
+    void SetProfileName(const char* path, CProfileReader* reader = nullptr);
     HICON LoadIcon(UINT id) const;
 
     // Fills the instance, names and command line as the process started.
@@ -35,6 +45,7 @@ public:
     int m_nExitCode;
 
 private:
+    CProfileReader* m_pProfileReader;
     wchar_t* m_pszAppNameWide;
     char* m_pszOwnAppName;
     char* m_pszOwnExeName;

@@ -3,16 +3,9 @@
 #include "../util/system/Registry.h"
 #include "../util/system/RegistryPaths.h"
 #include "../util/text/SafePath.h"
+#include "../util/text/SettingsFile.h"
 #include "../util/system/Scoped.h"
 #include "../util/text/Text.h"
-
-static CString ProfileText(const char* path, const char* name) {
-    CString value;
-    char* buffer = value.GetBuffer(1023);
-    DWORD length = ::GetPrivateProfileStringA("Settings", name, "", buffer, 1024, path);
-    value.ReleaseBuffer(length < 1024 ? static_cast<int>(length) : 1023);
-    return value;
-}
 
 // A settings file of another program in folder: a ".INF" whose AppTitle is set and differs.
 static bool FindOtherSettingsFile(const SetupContext& context, const CString& folder, CString& other) {
@@ -26,11 +19,12 @@ static bool FindOtherSettingsFile(const SetupContext& context, const CString& fo
     do {
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        CString path = folder + data.cFileName;
-        CString appTitle = ProfileText(path, "AppTitle");
+        // Read as the program reads its own: the same package saved as UTF-8 is no other program.
+        SettingsFile settings(folder + data.cFileName);
+        CString appTitle = settings.GetString("Settings", "AppTitle", "");
         if (appTitle.IsEmpty() || appTitle.CompareNoCase(context.AppTitle) == 0)
             continue;
-        other = ProfileText(path, "Product");
+        other = settings.GetString("Settings", "Product", "");
         if (other.IsEmpty())
             other = appTitle;
         return true;

@@ -27,7 +27,7 @@ struct CheckRun {
     }
 };
 
-CheckRun RunChecker(const std::string& argument, const TempFolder& dir) {
+CheckRun RunChecker(const std::string& argument, const TempFolder& dir, const std::string& option = "") {
     CheckRun run;
     static int counter = 0;
     std::string outputPath = dir / ("output" + std::to_string(++counter) + ".txt");
@@ -42,7 +42,7 @@ CheckRun RunChecker(const std::string& argument, const TempFolder& dir) {
     startup.hStdOutput = output;
     startup.hStdError = output;
     PROCESS_INFORMATION process = {};
-    std::string commandLine = "\"" + SetupCheckExe() + "\" \"" + argument + "\"";
+    std::string commandLine = "\"" + SetupCheckExe() + "\" " + (option.empty() ? "" : option + " ") + "\"" + argument + "\"";
     // The checker shares the test's console: a console of its own would start a console host.
     if (CreateProcessA(NULL, &commandLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) {
         WaitForSingleObject(process.hProcess, 60000);
@@ -71,7 +71,7 @@ TEST(SettingsChecker, EachMistakeAndItsVerdict) {
          {"File1=App.ini>Config\\App.ini: a settings-type file (.ini, .kwd) is installed under its source name "
           "App.ini, not Config\\App.ini; the uninstall removes App.ini (named in the install record) and also "
           "Config\\App.ini, which the install does not place"}},
-        {"gap", 1, {"[Files] File3 is never read: the list ends at File2"}},
+        {"gap", 1, {"[Files] File2 is missing: File3 is never read"}},
         {"empty-apptitle", 1, {"AppTitle is empty or missing: the setup program does nothing at all"}},
         {"group-not-installed", 1,
          {"Item1=Manual.pdf>Manual: the shortcut points at Manual.pdf, which the install does not put into the "
@@ -127,6 +127,36 @@ TEST(SettingsChecker, EarlierRecordInTheDefaultFolder) {
     EXPECT_NE(std::string::npos, run.output.find("keep  Old.dll  (an earlier install placed it")) << run.output;
     for (const char* name : {"keep  App.exe", "Gone.dll", "Up.dll"})
         EXPECT_EQ(std::string::npos, run.output.find(name)) << name << "\n" << run.output;
+}
+
+// A settings file saved as UTF-8: the report (a file here, so UTF-8 with a mark) names the
+// encoding and the code page, the letters another code page cannot spell, and a gap before a
+// hundred keys as one problem.
+TEST(SettingsChecker, EncodingCodePageAndOneGap) {
+    TempFolder dir{"check"};
+    std::string settings = "[Settings]\nAppTitle=CheckApp\nVender=Check Tests\nProduct=Caf\xC3\xA9 M\xC3\xBCller\n"
+                           "UninstMessage=Bye\n[Files]\nFile0=App.exe\n";
+    for (int i = 2; i <= 106; ++i)
+        settings += "File" + std::to_string(i) + "=App.exe\n";
+    FixtureApp app = MakeFixtureApp(dir / "Package", settings, {{"App.exe", "app"}});
+    const std::string gap = "[Files] File1 is missing: File2\xE2\x80\x93" "File106 are never read";
+    const std::string refused =
+        "Product holds letters that code page 932 cannot spell: \xC3\xA9\xC3\xBC; the setup program refuses";
+    struct Case { const char* option; std::vector<std::string> problems; } cases[] = {
+        // The running code page: 1252 spells both letters, 932 (the Japanese pass) neither.
+        {"", IsJapaneseCodePage() ? std::vector<std::string>{refused, gap} : std::vector<std::string>{gap}},
+        {"/cp:932", {refused, gap}},
+    };
+    for (const Case& c : cases) {
+        CheckRun run = RunChecker(app.settings, dir, c.option);
+        EXPECT_EQ(0u, run.output.find("\xEF\xBB\xBFSettings file ")) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("Encoding: UTF-8\n")) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(c.option[0] ? "Code page: 932" : "Code page: ")) << run.output;
+        std::vector<std::string> problems = run.Problems();
+        ASSERT_EQ(c.problems.size(), problems.size()) << run.output;
+        for (size_t i = 0; i < problems.size(); ++i)
+            EXPECT_EQ(0u, problems[i].find(c.problems[i])) << problems[i];
+    }
 }
 
 TEST(SettingsChecker, NoSettingsFileIsAnError) {

@@ -27,3 +27,5 @@ endforeach()
 setup_test(e2e_refused_folder e2e/RefusedFolderTest.cpp chooser/ChooserDriver.cpp JAPANESE)
 # An older package over a newer install: asked (Yes, No) or, silent, logged.
 setup_test(e2e_downgrade e2e/DowngradeTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+# One package in each encoding a settings file may have, in both code pages.
+setup_test(e2e_settings_encoding e2e/SettingsEncodingTest.cpp chooser/ChooserDriver.cpp JAPANESE)
