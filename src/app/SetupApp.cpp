@@ -99,16 +99,20 @@ bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
         return true;
     case kRecoveryFailed:
         m_nExitCode = kExitRecoveryFailed;
-        if (!context.Silent)
+        if (!context.Silent) {
+            m_runLock.Release();
             InstallScreen().RecoveryFailed(notRestored);
+        }
         return false;
     case kRecoveryRefused:
         break;
     }
     m_nExitCode = kExitJournalNotOurs;
     RunLogPath("refused: a file under the journal's name that this program did not write: ", RunJournalPath(settled));
-    if (!context.Silent)
+    if (!context.Silent) {
+        m_runLock.Release();
         InstallScreen().JournalNotOurs(RunJournalPath(settled));
+    }
     return false;
 }
 
@@ -129,6 +133,11 @@ void CSetupApp::RunInstall() {
         return;
     CSetupDlg dialog;
     dialog.m_strInstallDir = proposal;
+    // The dialog waits for a person without the lock, and takes it again at OK.
+    if (!TheSetupContext().Silent) {
+        m_runLock.Release();
+        dialog.m_pRunLock = &m_runLock;
+    }
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;

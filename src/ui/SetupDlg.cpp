@@ -3,6 +3,7 @@
 #include "../app/Downgrade.h"
 #include "../app/ExitCode.h"
 #include "../app/RefusedFolder.h"
+#include "../app/RunLockGate.h"
 #include "../app/Settings.h"
 #include "../app/TheSetupContext.h"
 #include "../framework/AfxWinApp.h"
@@ -24,7 +25,8 @@ const CDialog::CommandEntry CSetupDlg::s_commands[] = {
 
 CSetupDlg::CSetupDlg(CWnd* parent)
     : CDialog(IDD_SETUP, parent), m_bDesktop(1), m_bStartMenu(1), m_bAllUsers(0),
-      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_SETUP) : NULL), m_bSendTo(1), m_nOutcome(kExitNothingDone) {
+      m_hIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_SETUP) : NULL), m_bSendTo(1), m_nOutcome(kExitNothingDone),
+      m_pRunLock(nullptr) {
     // A folder typed or pasted in any script reaches OnOK whole.
     m_bWideControls = true;
 }
@@ -157,6 +159,11 @@ void CSetupDlg::OnOK() {
         return;  // the dialog stays as it was
     }
 
+    // From here to the end of the install the machine is this run's.
+    if (!HoldRunLock()) {
+        typed.RemoveMadeFolders();
+        return;  // the dialog stays as it was
+    }
     GetDlgItem(IDC_INSTALL_DIR).ShowWindow(SW_HIDE);
     m_progress.SetRange32(0, context.FileCount + 2);
     if (!context.Silent)
@@ -166,6 +173,7 @@ void CSetupDlg::OnOK() {
                               AfxGetApp()->GetProfileString("Settings", "UninstMessage", "")};
     InstallResult result =
         usable ? InstallApplication(context, SettingsFilePath(context.ExePath), request, *this) : kInstallFolderFailed;
+    LetGoOfRunLock();
     m_strInstallDir = request.targetFolder;  // with its backslash, also in the folder box shown again
     m_bAllUsers = request.options.allUsers;
     if (result == kInstallFolderFailed || result == kInstallUndone)
@@ -214,6 +222,37 @@ void CSetupDlg::SetProgress(int position) {
 }
 
 void CSetupDlg::FilesInstalled() { ShowWindow(SW_HIDE); }
+
+bool CSetupDlg::HoldRunLock() {
+    if (TheSetupContext().Silent || !m_pRunLock)
+        return true;
+    return TakeLockAfterConfirmation(*m_pRunLock);
+}
+
+void CSetupDlg::LetGoOfRunLock() {
+    if (!TheSetupContext().Silent && m_pRunLock)
+        m_pRunLock->Release();
+}
+
+void CSetupDlg::InstallCompleted(const CompletionNotes& notes) {
+    LetGoOfRunLock();
+    InstallScreen::InstallCompleted(notes);
+}
+
+void CSetupDlg::InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) {
+    LetGoOfRunLock();
+    InstallScreen::InstallFailed(failures, notRestored);
+}
+
+void CSetupDlg::RecoveryFailed(const CList<FileFailure>& notRestored) {
+    LetGoOfRunLock();
+    InstallScreen::RecoveryFailed(notRestored);
+}
+
+void CSetupDlg::JournalNotOurs(const char* path) {
+    LetGoOfRunLock();
+    InstallScreen::JournalNotOurs(path);
+}
 
 void CSetupDlg::OnBrowse() {
     CString before = GetCurrentDir();

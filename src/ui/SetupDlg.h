@@ -2,6 +2,7 @@
 #include "../framework/AfxDialog.h"
 #include "../framework/AfxProgressCtrl.h"
 #include "../install/Install.h"
+#include "../transaction/RunLock.h"
 #include "InstallScreen.h"
 
 // The one window of an interactive install: target folder, shortcut options, OK runs the install.
@@ -18,6 +19,9 @@ public:
     int m_bSendTo;
     int m_nOutcome;  // the exit status of the run (SetupExitCode)
     CString m_strStartFolder;  // the current folder start-up chose: typed relative folders start there
+    // The machine's lock, which an interactive run takes at OK and gives up before it shows
+    // anything that waits for a person; a silent run holds it throughout (none: not taken).
+    RunLock* m_pRunLock;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -33,6 +37,13 @@ protected:
 private:
     void SetProgress(int position) override;
     void FilesInstalled() override;
+    // What waits for a person at the end of an install waits without the lock.
+    void InstallCompleted(const CompletionNotes& notes) override;
+    void InstallFailed(const CList<FileFailure>& failures, const CList<FileFailure>& notRestored) override;
+    void RecoveryFailed(const CList<FileFailure>& notRestored) override;
+    void JournalNotOurs(const char* path) override;
+    bool HoldRunLock();
+    void LetGoOfRunLock();
     void ShowFolderBoxAgain();
     // Asks before an older version replaces a newer one (a silent run goes on); true to go on.
     bool ConfirmedUnlessDowngrade();

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "chooser/ChooserDriver.h"
 #include "robot/Robot.h"
 #include "support/TestSupport.h"
 #include "util/system/RegistryPaths.h"
@@ -328,6 +329,41 @@ TEST_F(OneRunAtATimeTest, AQuestionLeftOpenKeepsNoOtherRunWaiting) {
     EXPECT_EQ(0u, code);
     EXPECT_FALSE(PathExists(target + "Mail.exe"));
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry, ProgramUnderTestView()));
+}
+
+// The setup dialog waits for a person without the lock: another product's silent install
+// meanwhile ends with 0. OK while another run holds the lock says so and offers to try again;
+// once it is free, Retry installs.
+TEST_F(OneRunAtATimeTest, ADialogLeftOpenKeepsNoOtherRunWaiting) {
+    FixtureApp other = MakeFixtureApp(dir / "other", "[Settings]\nAppTitle=OtherLock\nVender=Lock Pub\nProduct=Other "
+                                                     "Lock\nUninstMessage=Bye\n[Files]\nFile0=Other.exe\n",
+                                      {{"Other.exe", "other"}});
+    robot::Process dialogRun;
+    ASSERT_TRUE(dialogRun.Start(apps[0].setupExe, "", apps[0].folder));
+    HWND dialog = dialogRun.WaitForDialog(chooser::SetupCaption(), 30000);
+    ASSERT_NE(nullptr, dialog);
+
+    robot::Process otherInstall;
+    ASSERT_TRUE(otherInstall.Start(other.setupExe, "s", other.folder));
+    DWORD code = 99;
+    EXPECT_TRUE(otherInstall.WaitForExit(&code, 60000));
+    EXPECT_EQ(0u, code);
+    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\OtherLock", ProgramUnderTestView()));
+
+    HANDLE lock = CreateMutexA(NULL, FALSE, kRunLockName);
+    ASSERT_NE(nullptr, lock);
+    ASSERT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(lock, 0));
+    robot::Press(dialog, IDOK);
+    HWND wait = dialogRun.WaitForMessageBox(30000);
+    ASSERT_NE(nullptr, wait);
+    EXPECT_EQ(WaitText(), robot::ReadMessageBox(wait).text);
+    EXPECT_FALSE(PathExists(target + "Mail.exe"));
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    robot::Press(wait, IDRETRY);
+    EXPECT_TRUE(robot::RunToEnd(dialogRun, &code));
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ("mail 1", ReadFileBytes(target + "Mail.exe"));
 }
 
 }  // namespace
