@@ -14,7 +14,7 @@ RecoveryResult RecoverInterruptedRun(const char* folder, const char* entryKey, C
     }
     if (!journal.IsWhole()) {
         // Ended while the journal was written: nothing else was changed yet.
-        ::DeleteFileA(journal.Path());
+        journal.Door().Remove(journal.Path());
         return kRecovered;
     }
     if (journal.IsComplete()) {

@@ -23,7 +23,7 @@ static int CompareTargets(const void* a, const void* b) {
 RunJournal::RunJournal(const char* folder, const char* entryKey)
     : m_folder(folder), m_path(RunJournalPath(folder)), m_entryKey(entryKey), m_pTargets(nullptr), m_nTargets(0),
       m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_madeLevels(-1), m_file(INVALID_HANDLE_VALUE), m_pEntry(&m_entry), m_complete(false),
-      m_whole(false) {}
+      m_whole(false), m_door(folder) {}
 
 RunJournal::~RunJournal() {
     CloseFile();
@@ -195,14 +195,14 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
     // looked), held without sharing writes or deletion until the run ends.
     if (!FitsMaxPath(m_path))
         return ERROR_FILENAME_EXCED_RANGE;
-    m_file = ::CreateFileA(m_path, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, NULL);
+    DWORD error;
+    m_file = m_door.CreateNew(m_path, FILE_SHARE_READ, FILE_FLAG_WRITE_THROUGH, error);
     if (m_file == INVALID_HANDLE_VALUE)
-        return ::GetLastError();
-    DWORD error = WriteAt(0, text, static_cast<DWORD>(text.GetLength()));
+        return error;
+    error = WriteAt(0, text, static_cast<DWORD>(text.GetLength()));
     if (error != ERROR_SUCCESS) {
         CloseFile();
-        ::DeleteFileA(m_path);
+        m_door.Remove(m_path);
         return error;
     }
     m_whole = true;
