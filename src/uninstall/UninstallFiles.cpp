@@ -1,13 +1,8 @@
 #include "UninstallFiles.h"
-#include <shlobj.h>
 #include "../util/text/FileEntries.h"
-#include "../util/folder/FolderTree.h"
 #include "../util/system/KillPoint.h"
 #include "../util/folder/FolderDoor.h"
-#include "../util/system/Registry.h"
-#include "../util/system/RegistryPaths.h"
 #include "../util/text/SafePath.h"
-#include "../util/system/ShellFolder.h"
 #include "../util/text/Text.h"
 
 // The path without its last '.' and what follows, then the new extension.
@@ -55,44 +50,3 @@ void RemoveInstalledFiles(const SetupContext& context, const FolderDoor& folder)
 }
 
 void RemoveSettingsFile(const FolderDoor& folder, const char* settingsPath) { RemoveOwnedFile(folder, settingsPath); }
-
-void RemoveSendToShortcuts(const SetupContext& context) {
-    if (context.SendTo.IsEmpty() || context.FileList.IsEmpty())
-        return;
-    CString oldName = OldSendToName(context.FileList);
-    CString folder = ReadUserRegString(kShellFoldersKey, "SendTo", "");
-    if (folder.IsEmpty())
-        return;
-    folder = EnsureTrailingBackslash(folder);
-    if (IsContainedRelativePath(oldName) && FitsMaxPath(folder + oldName))
-        ::DeleteFileA(folder + oldName);
-    if (IsSingleName(context.Product) && FitsMaxPath(folder + context.Product + ".lnk"))
-        ::DeleteFileA(folder + context.Product + ".lnk");
-}
-
-void RemoveStartMenuGroups(const SetupContext& context) {
-    if (!IsSingleName(context.Product))
-        return;
-    const int folders[] = {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS};
-    for (int csidl : folders) {
-        CString programs;
-        if (GetSpecialFolder(csidl, programs))
-            DeleteFolderTree(programs + context.Product);
-    }
-}
-
-void RemoveDesktopShortcuts(const SetupContext& context) {
-    if (!IsSingleName(context.Product))
-        return;
-    const int folders[] = {CSIDL_DESKTOP, CSIDL_COMMON_DESKTOPDIRECTORY};
-    for (int csidl : folders) {
-        CString desktop;
-        if (!GetSpecialFolder(csidl, desktop))
-            continue;
-        CString shortcut = desktop + context.Product + ".lnk";
-        if (!FitsMaxPath(shortcut))
-            continue;
-        ::DeleteFileA(shortcut);
-        ::SHChangeNotify(SHCNE_DELETE, SHCNF_PATHA, static_cast<const char*>(shortcut), NULL);
-    }
-}

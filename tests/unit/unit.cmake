@@ -7,3 +7,5 @@ setup_test(unit_settings unit/SettingsTest.cpp unit/CommandLineTest.cpp)
 # The engines' include rule, checked on the sources; needs no Wine.
 add_test(NAME unit_include_rule COMMAND ${CMAKE_CURRENT_LIST_DIR}/include-rule.sh ${CMAKE_SOURCE_DIR}/src)
 set_tests_properties(unit_include_rule PROPERTIES LABELS unit)
+add_test(NAME unit_door_rule COMMAND ${CMAKE_CURRENT_LIST_DIR}/door-rule.sh ${CMAKE_SOURCE_DIR}/src)
+set_tests_properties(unit_door_rule PROPERTIES LABELS unit)
