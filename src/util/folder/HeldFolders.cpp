@@ -84,11 +84,12 @@ bool HeldFolders::Check(const char* folder, HANDLE* handle) {
     WidePath wide;
     if (!wide.SetFull(CString(folder).Left(static_cast<int>(strlen(folder)) - 1)))
         return false;
-    // Held without sharing deletion: it can be neither renamed nor removed while held. Its
-    // subfolders are opened as themselves, the install folder as its links above it lead.
+    // Held without sharing deletion: it can be neither renamed nor removed while held. The
+    // system counts the sharing only of a handle with data access, so it may list the folder.
+    // Subfolders are opened as themselves, the install folder as its links above it lead.
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (isRoot ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    HANDLE held = ::CreateFileW(wide, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                                flags, NULL);
+    HANDLE held = ::CreateFileW(wide, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                NULL, OPEN_EXISTING, flags, NULL);
     if (held == INVALID_HANDLE_VALUE) {
         DWORD error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
