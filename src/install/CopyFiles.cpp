@@ -24,8 +24,10 @@
 //   target placed by an earlier one passed over: the first entry the package holds wins
 //   the program's or settings' name passed over: the program's own copies take that place
 //   anything else                  the copy's error code
-// A run that fails puts the kept files back, one that succeeds deletes them (RunJournal). A
-// rename costs no space, so a full disk cannot stop the way back.
+// Every change in the folder goes through the journal's door (util/folder/FolderDoor): nothing is
+// written, moved or deleted through a link. A run that fails puts the kept files back, one that
+// succeeds deletes them (RunJournal). A rename costs no space, so a full disk cannot stop the
+// way back.
 // Under Wine every name that does not exist costs a scan of its whole folder (the search for
 // another letter case), so the replacing path asks for no name it does not need.
 namespace {
