@@ -14,7 +14,6 @@ static bool IsWaitingReplacement(const CString& name) {
     return name.GetLength() > suffix.GetLength() && EndsWithFileName(name, suffix);
 }
 
-
 // Deletes the file at path, read-only as it may be; ERROR_SUCCESS also when it is not there. A
 // folder there is no file of the run's: it stays; nor is a path too long for the program to make.
 static DWORD DeleteIfThere(const FolderDoor& door, const char* path) {

@@ -1,6 +1,6 @@
 setup_test(unit_text unit/TextTest.cpp unit/SafePathTest.cpp unit/FileVersionTest.cpp unit/ListTextTest.cpp unit/RepeatedTargetsTest.cpp
            unit/FileNameCompareTest.cpp JAPANESE)
-setup_test(unit_files unit/FileSystemTest.cpp unit/FolderTreeTest.cpp unit/OwnedFolderTest.cpp unit/SystemPathTest.cpp
+setup_test(unit_files unit/FileSystemTest.cpp unit/FolderTreeTest.cpp unit/OwnedFolderTest.cpp unit/FolderDoorTest.cpp unit/SystemPathTest.cpp
            unit/TypedFolderTest.cpp unit/OtherProgramTest.cpp unit/RegistryTest.cpp unit/SnapshotTest.cpp JAPANESE)
 setup_test(unit_settings unit/SettingsTest.cpp unit/CommandLineTest.cpp)
 
