@@ -74,11 +74,20 @@ DWORD FolderDoor::Remove(const char* path) const {
         return ERROR_FILENAME_EXCED_RANGE;
     if (!ChecksHandles())
         return RemoveByName(path);
-    DWORD error;
-    ScopedHandle file(Open(path, DELETE, kShareAll, error));
-    if (!file.IsValid())
-        return IsNotThere(error) ? ERROR_SUCCESS : error;
-    return LastErrorUnless(DeleteThroughHandle(file));
+    if (LeadsOutside(path))
+        return kLeadsOutside;
+    DWORD error = ERROR_SUCCESS;
+    switch (m_owned.RemoveFile(path, error)) {
+    case OwnedFolder::kRemoved:
+        return ERROR_SUCCESS;
+    case OwnedFolder::kOutside:
+        return kLeadsOutside;
+    case OwnedFolder::kRefused:
+        return error;
+    case OwnedFolder::kUnchecked:
+        break;
+    }
+    return RemoveByName(path);
 }
 
 DWORD FolderDoor::Rename(const char* from, const char* to, bool replace, DWORD access, DWORD share) const {
