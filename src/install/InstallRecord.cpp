@@ -91,11 +91,12 @@ CString InstallRecordText(const SetupContext& context, const char* targetFolder,
 }
 
 
-RecordFile::RecordFile(const UninstallerFiles& files) : m_folder(files.folder), m_path(files.record) {}
+RecordFile::RecordFile(const UninstallerFiles& files)
+    : m_folder(files.folder), m_path(files.record), m_door(files.folder) {}
 
 RecordFile::~RecordFile() {
     if (!m_written.IsEmpty())
-        ::DeleteFileA(m_written);
+        m_door.Remove(m_written);
 }
 
 DWORD RecordFile::Write(const SetupContext& context, const char* uninstallMessage) {
@@ -105,10 +106,12 @@ DWORD RecordFile::Write(const SetupContext& context, const char* uninstallMessag
     CString written = WrittenBesidePath(m_path);
     if (!FitsMaxPath(written))
         return ERROR_FILENAME_EXCED_RANGE;
-    ::SetFileAttributesA(written, FILE_ATTRIBUTE_NORMAL);  // left by a run that ended early
-    ScopedHandle file(::CreateFileA(written, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL));
+    // A file left there by a run that ended early goes first, through a checked handle; the
+    // record is written into a new file, never through a link planted at the name.
+    DWORD error;
+    ScopedHandle file(m_door.ReplaceWithNew(written, 0, error));
     if (!file.IsValid())
-        return ::GetLastError();
+        return error;
     m_written = written;
     DWORD length = static_cast<DWORD>(text.GetLength()), done = 0;
     if (!::WriteFile(file, static_cast<const char*>(text), length, &done, NULL))

@@ -65,4 +65,5 @@ private:
     CString m_folder;
     CString m_path;
     CString m_written;  // the temporary file while it waits
+    FolderDoor m_door;  // the record's folder, for the file written beside
 };

@@ -24,7 +24,7 @@ static int CompareTargets(const void* a, const void* b) {
 RunJournal::RunJournal(const char* folder, const char* entryKey)
     : m_folder(folder), m_path(RunJournalPath(folder)), m_entryKey(entryKey), m_pTargets(nullptr), m_nTargets(0),
       m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_madeLevels(-1), m_file(INVALID_HANDLE_VALUE), m_pEntry(&m_entry), m_complete(false),
-      m_whole(false) {}
+      m_whole(false), m_door(folder) {}
 
 RunJournal::~RunJournal() {
     CloseFile();
@@ -201,22 +201,20 @@ DWORD RunJournal::Begin(const CList<CString>& targets, const CList<CString>& cre
     const char* plan = static_cast<const char*>(text) + strlen(kRunning);
     if (!DigestOf(plan, static_cast<DWORD>(strlen(plan)), planDigest))
         return ERROR_INVALID_FUNCTION;
-    DWORD stored = m_store.BeginRun(m_folder, names, planDigest);
-    if (stored != ERROR_SUCCESS)
-        return stored;
-    m_file = ::CreateFileA(m_path, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, NULL);
+    DWORD error = m_store.BeginRun(m_folder, names, planDigest);
+    if (error != ERROR_SUCCESS)
+        return error;
+    m_file = m_door.CreateNew(m_path, FILE_SHARE_READ, FILE_FLAG_WRITE_THROUGH, error);
     if (m_file == INVALID_HANDLE_VALUE) {
-        DWORD error = ::GetLastError();
         m_store.TakeBackRun();
         return error;
     }
-    DWORD error = WriteAt(0, text, static_cast<DWORD>(text.GetLength()));
+    error = WriteAt(0, text, static_cast<DWORD>(text.GetLength()));
     if (error == ERROR_SUCCESS)
         error = m_store.MarkWritten();
     if (error != ERROR_SUCCESS) {
         CloseFile();
-        ::DeleteFileA(m_path);
+        m_door.Remove(m_path);
         m_store.TakeBackRun();
         return error;
     }

@@ -51,7 +51,7 @@
 #include "../framework/AfxString.h"
 #include "FileFailure.h"
 #include "InstallStore.h"
-#include "../util/folder/OwnedFolder.h"
+#include "../util/folder/FolderDoor.h"
 #include "SavedUninstallEntry.h"
 
 // The journal of a run in folder (which ends with a backslash).
@@ -96,7 +96,8 @@ public:
 
     // Moves target (a full path the plan holds) aside under its backup name. A target that was
     // not there before the run, or whose earlier file is already kept, is the run's own: it is
-    // deleted. ERROR_SUCCESS or the error; a target the plan lacks is refused.
+    // deleted. ERROR_SUCCESS or the error: one of IsInUseError's where a program holds target
+    // against writers, kLeadsOutside where it is a link; a target the plan lacks is refused.
     DWORD KeepAside(const char* target);
 
     // Puts target's earlier file back from its backup now, where this run kept it aside and its
@@ -138,6 +139,8 @@ public:
     bool IsComplete() const { return m_complete; }
     const CString& After() const { return m_after; }
     const CString& Path() const { return m_path; }
+    // The door through which the run changes its folder.
+    const FolderDoor& Door() const { return m_door; }
     // The plan was written to its end: without it the run had changed nothing yet.
     bool IsWhole() const { return m_whole; }
 
@@ -147,7 +150,7 @@ private:
     void Index();
     CString Relative(const char* path) const;
     void SettleWaitingRenames(bool complete);
-    DWORD ScheduleRenames(const OwnedFolder& owned);
+    DWORD ScheduleRenames();
     void AddLines(const char* key, const CList<CString>& paths, CList<CString>& names, CString& text) const;
     static const DWORD kAtEnd = 0xFFFFFFFF;
     DWORD WriteAt(DWORD offset, const char* bytes, DWORD length);
@@ -175,4 +178,5 @@ private:
     InstallStore m_store;                 // the administrator-only word on the run
     bool m_complete;
     bool m_whole;  // the plan was written to its end
+    FolderDoor m_door;
 };

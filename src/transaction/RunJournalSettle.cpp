@@ -3,8 +3,6 @@
 #include <string.h>
 #include "../util/text/FileNameCompare.h"
 #include "../util/system/KillPoint.h"
-#include "../util/folder/OwnedFolder.h"
-#include "../util/system/Scoped.h"
 #include "../util/folder/PendingReplacement.h"
 #include "../util/system/RenameSchedule.h"
 #include "../util/text/SafePath.h"
@@ -16,65 +14,59 @@ static bool IsWaitingReplacement(const CString& name) {
     return name.GetLength() > suffix.GetLength() && EndsWithFileName(name, suffix);
 }
 
-static bool IsNotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-
 // Deletes the file at path, read-only as it may be; ERROR_SUCCESS also when it is not there. A
 // folder there is no file of the run's: it stays; nor is a path too long for the program to make.
-static DWORD DeleteIfThere(const char* path) {
+static DWORD DeleteIfThere(const FolderDoor& door, const char* path) {
     if (!FitsMaxPath(path))
         return ERROR_SUCCESS;
-    DWORD attributes = ::GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return IsNotThere(::GetLastError()) ? ERROR_SUCCESS : ::GetLastError();
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return ERROR_SUCCESS;
-    if (::DeleteFileA(path))
-        return ERROR_SUCCESS;
-    DWORD error = ::GetLastError();
-    if (IsNotThere(error))
-        return ERROR_SUCCESS;
-    ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-    if (::DeleteFileA(path))
-        return ERROR_SUCCESS;
-    error = ::GetLastError();
-    return IsNotThere(error) ? ERROR_SUCCESS : error;
+    DWORD error = door.Remove(path);
+    if (error == ERROR_ACCESS_DENIED) {
+        DWORD attributes = ::GetFileAttributesA(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return ERROR_SUCCESS;
+    }
+    return error;
+}
+
+// What the take-back finds at a name the run created or left waiting: a link a user put there
+// since is not the run's file, and stays as it is.
+static DWORD DeleteIfTheRuns(const FolderDoor& door, const char* path) {
+    DWORD error = DeleteIfThere(door, path);
+    return error == kLeadsOutside ? ERROR_SUCCESS : error;
 }
 
 // Clears path for its backup, or of a file the run created. A file that a program runs (the
 // uninstaller that settles its own folder) cannot be deleted but can be renamed: it moves to a
 // name of its own ("~DSxxxx.tmp"), deleted at the next start of Windows or by the next start of
 // the program.
-static DWORD ClearForBackup(const char* path) {
-    DWORD error = DeleteIfThere(path);
+static DWORD ClearForBackup(const FolderDoor& door, const char* path) {
+    DWORD error = DeleteIfThere(door, path);
     if (error == ERROR_SUCCESS || !IsInUseError(error))
         return error;
-    char aside[MAX_PATH] = "";
-    if (!::GetTempFileNameA(CString(path).Left(FindLastChar(path, '\\')), "~DS", 0, aside))
-        return error;
-    if (!::MoveFileExA(path, aside, MOVEFILE_REPLACE_EXISTING)) {
-        ::DeleteFileA(aside);
-        return error;
-    }
-    ::MoveFileExA(aside, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
-    return ERROR_SUCCESS;
+    return door.MoveAside(path) == ERROR_SUCCESS ? ERROR_SUCCESS : error;
 }
 
 // Puts the backup back at path by one rename, so that a file the entry's command needs is whole
-// at every instant; a program holding path open has it moved aside first.
-static DWORD PutBack(const char* backup, const char* path, DWORD attributes) {
-    ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-    if (!::MoveFileExA(backup, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD error = ClearForBackup(path);
+// at every instant; a program holding path open has it moved aside first. A backup that a link
+// replaced is refused (kLeadsOutside): what it leads to is never moved in.
+static DWORD PutBack(const FolderDoor& door, const char* backup, const char* path, DWORD attributes) {
+    door.SetAttributes(path, FILE_ATTRIBUTE_NORMAL);
+    DWORD error = door.Rename(backup, path, true);
+    if (error == kLeadsOutside)
+        return error;
+    if (error != ERROR_SUCCESS) {
+        error = ClearForBackup(door, path);
         if (error != ERROR_SUCCESS)
             return error;
-        if (!::MoveFileExA(backup, path, MOVEFILE_WRITE_THROUGH))
-            return ::GetLastError();
+        error = door.Rename(backup, path, false);
+        if (error != ERROR_SUCCESS)
+            return error;
     }
     // Where the backup was a second name of the file at path, a rename between the two names may
     // leave both: the backup's name goes, or moves aside where that file runs (the uninstaller).
-    ClearForBackup(backup);
+    ClearForBackup(door, backup);
     if (attributes != INVALID_FILE_ATTRIBUTES)
-        ::SetFileAttributesA(path, attributes);
+        door.SetAttributes(path, attributes);
     return ERROR_SUCCESS;
 }
 
@@ -84,12 +76,15 @@ DWORD RunJournal::KeepAside(const char* path) {
         return ERROR_ALREADY_EXISTS;  // never changed without the journal
     // Not there before the run, or its earlier file kept already: the file is the run's own.
     if (target->backup.IsEmpty() || target->kept)
-        return DeleteIfThere(path);
+        return DeleteIfThere(m_door, path);
     CString backup = m_folder + target->backup;
     if (!FitsMaxPath(backup))
         return ERROR_FILENAME_EXCED_RANGE;
-    if (!::MoveFileExA(path, backup, 0))
-        return ::GetLastError();
+    // Opened for writing without sharing: a program that holds the file refuses, and the one
+    // handle that tells so also moves it.
+    DWORD error = m_door.Rename(path, backup, false, GENERIC_WRITE, 0);
+    if (error != ERROR_SUCCESS)
+        return error;
     target->kept = true;
     PassKillPoint();
     return ERROR_SUCCESS;
@@ -99,7 +94,7 @@ DWORD RunJournal::PutBackKept(const char* path) {
     Target* target = Find(Relative(path));
     if (!target || !target->kept)
         return ERROR_SUCCESS;
-    DWORD error = PutBack(m_folder + target->backup, path, target->attributes);
+    DWORD error = PutBack(m_door, m_folder + target->backup, path, target->attributes);
     if (error == ERROR_SUCCESS)
         target->kept = false;
     return error;
@@ -107,18 +102,16 @@ DWORD RunJournal::PutBackKept(const char* path) {
 
 // Gives path's file a second name, backup, for as long as the run may need it back: a link to the
 // same file where the volume has them, else a copy on the disk.
-static DWORD KeepSecondName(const char* path, const char* backup) {
-    if (::CreateHardLinkA(backup, path, NULL))
-        return ERROR_SUCCESS;
-    if (!::CopyFileA(path, backup, TRUE))
-        return ::GetLastError();
-    ScopedHandle copy(::CreateFileA(backup, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
-    if (!copy.IsValid() || !::FlushFileBuffers(copy)) {
-        DWORD error = ::GetLastError();
-        ::DeleteFileA(backup);
+static DWORD KeepSecondName(const FolderDoor& door, const char* path, const char* backup) {
+    DWORD error = door.AddName(path, backup);
+    if (error == ERROR_SUCCESS || error == kLeadsOutside)
         return error;
-    }
-    return ERROR_SUCCESS;
+    error = door.CopyNew(path, backup);
+    if (error == ERROR_SUCCESS)
+        error = door.Flush(backup);
+    if (error != ERROR_SUCCESS)
+        door.Remove(backup);
+    return error;
 }
 
 DWORD RunJournal::ReplaceWhole(const char* written, const char* path) {
@@ -132,7 +125,7 @@ DWORD RunJournal::ReplaceWhole(const char* written, const char* path) {
         CString backup = m_folder + target->backup;
         if (!FitsMaxPath(backup))
             return ERROR_FILENAME_EXCED_RANGE;
-        DWORD error = KeepSecondName(path, backup);
+        DWORD error = KeepSecondName(m_door, path, backup);
         if (error != ERROR_SUCCESS)
             return error;
         target->kept = true;
@@ -141,9 +134,10 @@ DWORD RunJournal::ReplaceWhole(const char* written, const char* path) {
     // A read-only file refuses the rename over it; the journal gives the attributes back to a
     // file that is put back.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-    if (!::MoveFileExA(written, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return ::GetLastError();
+        m_door.SetAttributes(path, FILE_ATTRIBUTE_NORMAL);
+    DWORD error = m_door.Rename(written, path, true);
+    if (error != ERROR_SUCCESS)
+        return error;
     PassKillPoint();
     return ERROR_SUCCESS;
 }
@@ -183,27 +177,29 @@ void RunJournal::SettleWaitingRenames(bool complete) {
 
 void RunJournal::RollBack(CList<FileFailure>& notRestored) {
     SettleWaitingRenames(false);
-    // A name whose folder a link leads out of the install folder holds nothing of the run's.
-    OwnedFolder owned(m_folder);
     for (int i = m_nTargets - 1; i >= 0; --i) {
         const Target& target = m_pTargets[i];
         CString path = m_folder + target.name;
-        if (target.duplicate || owned.LeadsOutside(path))
+        // A name whose folder a link leads out of the install folder holds nothing of the run's.
+        if (target.duplicate || m_door.LeadsOutside(path))
             continue;
         DWORD error = ERROR_SUCCESS;
         if (target.backup.IsEmpty()) {
-            error = ClearForBackup(path);
+            error = ClearForBackup(m_door, path);
+            if (error == kLeadsOutside)
+                error = ERROR_SUCCESS;  // a link put in the place of what the run created
         } else {
             CString backup = m_folder + target.backup;
             if (::GetFileAttributesA(backup) != INVALID_FILE_ATTRIBUTES)
-                error = PutBack(backup, path, target.attributes);
+                error = PutBack(m_door, backup, path, target.attributes);
         }
         // A replacement the run left waiting for the restart, where none waited before.
         CString waiting = PendingReplacementPath(target.name);
         if (error == ERROR_SUCCESS && !IsWaitingReplacement(target.name) && !Find(waiting))
-            error = DeleteIfThere(m_folder + waiting);
+            error = DeleteIfTheRuns(m_door, m_folder + waiting);
         if (error != ERROR_SUCCESS)
             notRestored.AddTail(FileFailure{target.name, error});
+        PassKillPoint();
     }
     if (!m_pEntry->IsEmpty()) {
         DWORD error = m_pEntry->Restore();
@@ -213,7 +209,7 @@ void RunJournal::RollBack(CList<FileFailure>& notRestored) {
     CloseFile();
     if (!notRestored.IsEmpty())
         return;  // the journal stays: the next start finishes the rest
-    DWORD error = DeleteIfThere(m_path);
+    DWORD error = DeleteIfThere(m_door, m_path);
     if (error != ERROR_SUCCESS) {
         notRestored.AddTail(FileFailure{PathFileName(m_path), error});
         return;
@@ -224,20 +220,17 @@ void RunJournal::RollBack(CList<FileFailure>& notRestored) {
     const CString** folders = new const CString*[count ? count : 1];
     for (POSITION pos = m_folders.GetHeadPosition(); pos;)
         folders[index++] = &m_folders.GetNext(pos);
-    while (index > 0) {
-        const CString& folder = *folders[--index];
-        if (!owned.LeadsOutside(folder))
-            ::RemoveDirectoryA(folder);
-    }
+    while (index > 0)
+        m_door.RemoveFolder(*folders[--index]);
     delete[] folders;
     CString made = m_folder.Left(m_folder.GetLength() - 1);
     for (int level = 0; level < m_madeLevels && FindLastChar(made, '\\') != kNotFound; ++level) {
-        ::RemoveDirectoryA(made);
+        m_door.RemoveFolder(made);
         made = made.Left(FindLastChar(made, '\\'));
     }
 }
 
-DWORD RunJournal::ScheduleRenames(const OwnedFolder& owned) {
+DWORD RunJournal::ScheduleRenames() {
     RenameSchedule schedule;
     DWORD result = ERROR_SUCCESS;
     for (POSITION pos = m_renames.GetHeadPosition(); pos;) {
@@ -246,7 +239,7 @@ DWORD RunJournal::ScheduleRenames(const OwnedFolder& owned) {
             continue;  // only a file of the plan
         CString path = m_folder + target->name;
         CString waiting = PendingReplacementPath(path);
-        if (owned.LeadsOutside(path) || ::GetFileAttributesA(waiting) == INVALID_FILE_ATTRIBUTES)
+        if (m_door.LeadsOutside(path) || ::GetFileAttributesA(waiting) == INVALID_FILE_ATTRIBUTES)
             continue;  // gone: its rename was carried out by a restart already
         bool listed = false;
         for (int i = 0; i < schedule.Count() && !listed; ++i)
@@ -254,8 +247,9 @@ DWORD RunJournal::ScheduleRenames(const OwnedFolder& owned) {
                      SameFileName(ScheduledPlainPath(schedule.At(i).source), waiting);
         if (listed)
             continue;
-        if (!::MoveFileExA(waiting, path, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
-            result = ::GetLastError();
+        DWORD error = m_door.ScheduleRename(waiting, path);
+        if (error != ERROR_SUCCESS)
+            result = error;
         else
             PassKillPoint();
     }
@@ -264,21 +258,19 @@ DWORD RunJournal::ScheduleRenames(const OwnedFolder& owned) {
 
 DWORD RunJournal::Finish() {
     SettleWaitingRenames(true);
-    OwnedFolder owned(m_folder);
-    for (POSITION pos = m_cancel.GetHeadPosition(); pos;) {
-        CString waiting = m_folder + PendingReplacementPath(m_cancel.GetNext(pos));
-        if (!owned.LeadsOutside(waiting))
-            DeleteIfThere(waiting);
-    }
-    DWORD error = ScheduleRenames(owned);
+    for (POSITION pos = m_cancel.GetHeadPosition(); pos;)
+        DeleteIfTheRuns(m_door, m_folder + PendingReplacementPath(m_cancel.GetNext(pos)));
+    DWORD error = ScheduleRenames();
     for (int i = 0; i < m_nTargets; ++i) {
         const Target& target = m_pTargets[i];
         CString backup = m_folder + target.backup;
-        if (target.duplicate || target.backup.IsEmpty() || owned.LeadsOutside(backup))
+        if (target.duplicate || target.backup.IsEmpty())
             continue;
-        // A backup that some program still reads goes at the next start of Windows.
-        if (DeleteIfThere(backup) != ERROR_SUCCESS)
-            ::MoveFileExA(backup, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
+        // A backup that some program still reads goes at the next start of Windows; one that a
+        // link replaced is not the run's.
+        DWORD removal = DeleteIfThere(m_door, backup);
+        if (removal != ERROR_SUCCESS && removal != kLeadsOutside)
+            m_door.ScheduleDeletion(backup);
     }
     PassKillPoint();
     return error;
@@ -286,13 +278,13 @@ DWORD RunJournal::Finish() {
 
 void RunJournal::Discard() {
     CloseFile();
-    ::DeleteFileA(m_path);
+    m_door.Remove(m_path);
     m_store.TakeBackRun();
 }
 
 void RunJournal::End() {
     CloseFile();
-    ::DeleteFileA(m_path);
+    m_door.Remove(m_path);
     m_store.EndRun();
     PassKillPoint();
 }

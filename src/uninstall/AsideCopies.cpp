@@ -1,5 +1,6 @@
 #include "AsideCopies.h"
 #include <windows.h>
+#include "../util/folder/FolderDoor.h"
 #include "../util/text/FileNameCompare.h"
 #include "../util/system/RenameSchedule.h"
 #include "../util/text/Text.h"
@@ -13,12 +14,13 @@ static bool IsAsideCopyIn(const char* path, const char* folder) {
 
 void ReclaimMovedAsideCopies(const char* folder) {
     RenameSchedule schedule;
+    FolderDoor door(folder);
     for (int i = 0; i < schedule.Count(); ++i) {
         const ScheduledRename& rename = schedule.At(i);
         const char* path = ScheduledPlainPath(rename.source);
         // A copy that an earlier run left and no program runs any more goes now.
         if (rename.target.IsEmpty() && IsAsideCopyIn(path, folder) &&
-            (::DeleteFileA(path) || ::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES))
+            door.Remove(path) == ERROR_SUCCESS)
             schedule.Drop(i);
     }
     schedule.Save();

@@ -32,7 +32,7 @@ static void TargetFolders(const CList<CString>& targets, CList<CString>& folders
 }
 
 void RemoveLeftoverCopies(const SetupContext& context, const CList<CString>& recorded, const char* settingsPath,
-                          const char* recordPath, const OwnedFolder& folder) {
+                          const char* recordPath, const FolderDoor& folder) {
     CList<CString> targets;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         CString source, target;

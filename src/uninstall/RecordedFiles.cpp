@@ -4,7 +4,7 @@
 #include "UninstallFiles.h"
 #include <string.h>
 
-void RemoveRecordedFiles(const SetupContext& context, const CList<CString>& recorded, const OwnedFolder& folder) {
+void RemoveRecordedFiles(const SetupContext& context, const CList<CString>& recorded, const FolderDoor& folder) {
     // The record starts with the latest install's own entries in the settings file's order, and
     // those went already: the common case walks both lists once, and only what follows the first
     // difference is looked up among the settings' targets.

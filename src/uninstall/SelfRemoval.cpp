@@ -1,5 +1,6 @@
 #include "SelfRemoval.h"
 #include <windows.h>
+#include "../util/folder/FolderDoor.h"
 #include "../util/text/SystemPath.h"
 #include "../util/text/Text.h"
 #include "RemovalBatch.h"
@@ -43,16 +44,18 @@ static bool PrepareProgramRemoval(const char* programPath) {
     if (::GetFileAttributesA(programPath) == INVALID_FILE_ATTRIBUTES)
         return false;
     // A running program may be renamed on the NT family, not elsewhere: there the batch does it.
+    // Its folder may be writable by users: the move goes through the door.
+    FolderDoor door(UpToLast(programPath, '\\'));
     CString aside = ReserveAsideName(programPath);
-    bool movedAside = !aside.IsEmpty() && ::MoveFileExA(programPath, aside, MOVEFILE_REPLACE_EXISTING);
+    bool movedAside = !aside.IsEmpty() && door.Rename(programPath, aside, true) == ERROR_SUCCESS;
     if (!movedAside && !aside.IsEmpty())
-        ::DeleteFileA(aside);  // the batch renames into the free name
+        door.Remove(aside);  // the batch renames into the free name
 
     OSVERSIONINFOA version;
     ::ZeroMemory(&version, sizeof(version));
     version.dwOSVersionInfoSize = sizeof(version);
     if (::GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) {
-        ::MoveFileExA(movedAside ? static_cast<const char*>(aside) : programPath, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
+        door.ScheduleDeletion(movedAside ? static_cast<const char*>(aside) : programPath);
         return false;
     }
     return WriteRemovalBatch(programPath, aside.IsEmpty() ? programPath : static_cast<const char*>(aside),

@@ -25,7 +25,7 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath, c
     CancelReplacementsIn(context.ExeFolder);
     PassKillPoint();
     // Files go only where they really lie inside the install folder.
-    OwnedFolder folder(context.ExeFolder);
+    FolderDoor folder(context.ExeFolder);
     RemoveInstalledFiles(context, folder);
     RemoveRecordedFiles(context, recorded, folder);
     RemoveLeftoverCopies(context, recorded, settingsPath, recordPath, folder);

@@ -6,101 +6,21 @@
 // lines are all the program's own, is deleted and the run goes on, as after a real kill.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <wincrypt.h>
 #include <map>
 #include <string>
 #include <vector>
+#include "e2e/JournalLines.h"
 #include "e2e/Runs.h"
 #include "support/UnixLink.h"
 
 using namespace e2e_runs;
+using namespace journal_lines;
 
 namespace {
 
 const char kApp[] = "PlantApp";
 const char kDecoys[] = "C:\\planted-decoys\\";
 const char kDecoyKey[] = "SOFTWARE\\SetupPlantDecoy";
-
-std::string Hex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
-}
-
-std::string Utf16(const std::string& ascii, bool withNul) {
-    std::string bytes;
-    for (char c : ascii)
-        bytes += std::string{c, '\0'};
-    return withNul ? bytes + std::string(2, '\0') : bytes;
-}
-
-std::string ValueLine(const std::string& name, DWORD type, const std::string& data) {
-    char typeText[16];
-    wsprintfA(typeText, "%lX", static_cast<unsigned long>(type));
-    return "EntryValue=" + Hex(Utf16(name, false)) + ":" + typeText + ":" + Hex(data) + "\r\n";
-}
-
-// The entry's lines as the program saves it: the key and every value as it is now.
-std::string EntryLines(const std::string& key) {
-    std::string lines = "Entry=" + key + "\r\nEntryExisted=1\r\n";
-    HKEY handle;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, std::wstring(key.begin(), key.end()).c_str(), 0,
-                      KEY_READ | ProgramUnderTestView(), &handle) != ERROR_SUCCESS)
-        return lines;
-    for (DWORD index = 0;; ++index) {
-        wchar_t name[256];
-        BYTE data[4096];
-        DWORD nameLength = 256, size = sizeof(data), type = 0;
-        if (RegEnumValueW(handle, index, name, &nameLength, NULL, &type, data, &size) != ERROR_SUCCESS)
-            break;
-        char typeText[16];
-        wsprintfA(typeText, "%lX", static_cast<unsigned long>(type));
-        lines += "EntryValue=" + Hex(std::string(reinterpret_cast<char*>(name), nameLength * 2)) + ":" + typeText +
-                 ":" + Hex(std::string(reinterpret_cast<char*>(data), size)) + "\r\n";
-    }
-    RegCloseKey(handle);
-    return lines;
-}
-
-// The plan's digest as a run of the program leaves it in its store ("sha256:" and hex).
-std::string PlanDigest(const std::string& journal) {
-    const std::string plan = journal.substr(journal.find("\r\n") + 2);
-    HCRYPTPROV provider = 0;
-    HCRYPTHASH hash = 0;
-    BYTE value[32];
-    DWORD size = sizeof(value);
-    EXPECT_TRUE(CryptAcquireContextA(&provider, NULL, NULL, PROV_RSA_AES, CRYPT_VERIFYCONTEXT));
-    EXPECT_TRUE(CryptCreateHash(provider, ALG_CLASS_HASH | ALG_TYPE_ANY | 12, 0, 0, &hash));
-    EXPECT_TRUE(CryptHashData(hash, reinterpret_cast<const BYTE*>(plan.data()), static_cast<DWORD>(plan.size()), 0));
-    EXPECT_TRUE(CryptGetHashParam(hash, HP_HASHVAL, value, &size, 0));
-    CryptDestroyHash(hash);
-    CryptReleaseContext(provider, 0);
-    std::string digest = "sha256:";
-    for (DWORD i = 0; i < size; ++i) {
-        char pair[3];
-        wsprintfA(pair, "%02x", value[i]);
-        digest += pair;
-    }
-    return digest;
-}
-
-// What a run of the program that was killed after writing journal leaves in its store.
-void VouchForJournal(const std::string& folder, const std::string& journal) {
-    const std::string run = InstallStoreKey(kApp) + "\\Run";
-    WriteRegString(HKEY_LOCAL_MACHINE, run, "Folder", folder, ProgramUnderTestView());
-    WriteRegString(HKEY_LOCAL_MACHINE, run, "Plan", PlanDigest(journal), ProgramUnderTestView());
-    for (const char* name : {"Vender", "Product", "SendTo", "Client", "ProgId", "UrlAssociations"})
-        WriteRegString(HKEY_LOCAL_MACHINE, run, name, "", ProgramUnderTestView());
-    HKEY key;
-    DWORD one = 1;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, run.c_str(), 0, KEY_SET_VALUE | ProgramUnderTestView(), &key));
-    RegSetValueExA(key, "Written", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
-    RegCloseKey(key);
-}
 
 // What must not change: the installed files, the entry, the decoys and the decoy key.
 struct Snapshot {
@@ -324,7 +244,7 @@ TEST_F(PlantedJournalTest, ARealJournalStillTakesItsRunBackButNeverThroughALink)
     const std::string journal = "State=Running \r\n" + EntryLines(UninstallEntry(kApp)) + "Made=0\r\n" +
                                 "Create=0,linkdir\\important.txt\r\nCreate=0,Extra.txt\r\nEnd=\r\n";
     WriteFileBytes(path, journal);
-    VouchForJournal(installed, journal);
+    VouchForJournal(kApp, installed, journal);
     std::string box;
     EXPECT_EQ(0u, Run(kSilentUpgrade, box));
     EXPECT_EQ("important", ReadFileBytes(std::string(kDecoys) + "victim\\important.txt"));
@@ -342,7 +262,7 @@ TEST_F(PlantedJournalTest, ZerosAtTheEndOfARealJournalAreACutNotAStranger) {
                                 "Create=0,Extra.txt\r\nEnd=\r\n";
     for (const std::string& torn : {std::string(512, '\0'), "Cancel=Mai" + std::string(100, '\0')}) {
         WriteFileBytes(path, journal + torn);
-        VouchForJournal(installed, journal);
+        VouchForJournal(kApp, installed, journal);
         std::string box;
         EXPECT_EQ(0u, Run(kSilentUpgrade, box));
         EXPECT_FALSE(PathExists(path));
@@ -353,7 +273,7 @@ TEST_F(PlantedJournalTest, ZerosAtTheEndOfARealJournalAreACutNotAStranger) {
     std::string inside = journal;
     inside[inside.find("Extra")] = '\0';
     WriteFileBytes(path, inside);
-    VouchForJournal(installed, inside);
+    VouchForJournal(kApp, installed, inside);
     std::string box;
     EXPECT_EQ(8u, Run(kSilentUpgrade, box));
     EXPECT_TRUE(PathExists(installed + "Extra.txt"));

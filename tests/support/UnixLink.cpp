@@ -85,6 +85,12 @@ std::string UnixMode(const std::string& path) {
     return mode;
 }
 
+bool RenameOnHost(const std::string& from, const std::string& to) {
+    std::wstring source = UnixPath(from), target = UnixPath(to);
+    return !source.empty() && !target.empty() && RunOnHost(L"mv '" + source + L"' '" + target + L"'") &&
+           PathExists(to);
+}
+
 bool IsFolderLink(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&

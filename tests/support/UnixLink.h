@@ -13,6 +13,9 @@ bool MakeUnixLink(const std::string& link, const std::string& target);
 // Removes the Unix link at path (one whose target is gone too), not what it leads to; a real
 // folder is left.
 void RemoveUnixLink(const std::string& path);
+// Renames from to to on the host, as a user's own process would, whatever handles Wine holds
+// on it. True when to is then there.
+bool RenameOnHost(const std::string& from, const std::string& to);
 // True when path is there as a folder marked as a link.
 bool IsFolderLink(const std::string& path);
 // Sets the Unix mode of path (a Windows path) on the host, as `chmod MODE` does (Wine reads a

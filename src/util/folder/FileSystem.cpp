@@ -164,10 +164,3 @@ bool HasSameContent(const char* first, const char* second) {
     ::HeapFree(::GetProcessHeap(), 0, bufferA);
     return same;
 }
-
-DWORD FlushFile(const char* path) {
-    ScopedHandle file(::CreateFileA(path, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
-    if (!file.IsValid() || !::FlushFileBuffers(file))
-        return ::GetLastError();
-    return ERROR_SUCCESS;
-}

@@ -21,6 +21,3 @@ bool IsSameFile(const char* first, const char* second);
 bool IsSameFolder(const char* first, const char* second);
 // True when both files can be read whole and hold the same bytes.
 bool HasSameContent(const char* first, const char* second);
-
-// Waits until the file at path is on the disk; ERROR_SUCCESS or the error.
-DWORD FlushFile(const char* path);

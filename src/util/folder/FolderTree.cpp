@@ -120,7 +120,7 @@ static bool RemoveEmptiedFolder(const wchar_t* path, const WidePath& final) {
 static bool RemoveFolder(WidePath& path, DWORD attributes, const WidePath& parentFinal, const wchar_t* name) {
     WidePath final;
     {
-        ScopedHandle held(OpenEntry(path, 0, kShareAllButDeletion));
+        ScopedHandle held(OpenEntry(path, FILE_LIST_DIRECTORY, kShareAllButDeletion));
         if (!held.IsValid() || IsReparsePoint(held) || LeadsElsewhere(held, parentFinal, name))
             return false;
         // Links above the folder handed in (a Start menu moved elsewhere) are the user's: its

@@ -20,6 +20,8 @@ public:
     OwnedFolder& operator=(const OwnedFolder&) = delete;
 
     const CString& Path() const { return m_path; }
+    // The folder's real location; empty where the system cannot tell (Windows XP).
+    const WidePath& Final() const { return m_final; }
     // True when the folder that holds path, a file below the folder, is reached through a link
     // that leads out of it, or path does not lie below the folder's text at all. Files directly
     // in the folder cost nothing; each other folder is looked at once, whatever the order of the

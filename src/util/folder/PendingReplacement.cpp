@@ -1,7 +1,6 @@
 #include "PendingReplacement.h"
 #include <string.h>
 #include "../text/FileNameCompare.h"
-#include "OwnedFolder.h"
 #include "../system/RenameSchedule.h"
 #include "../text/SafePath.h"
 #include "../text/Text.h"
@@ -18,19 +17,19 @@ bool IsInUseError(DWORD error) {
 
 CString PendingReplacementPath(const char* target) { return CString(target) + kPendingSuffix; }
 
-DWORD PlaceWaitingCopy(const char* source, const char* target) {
+DWORD PlaceWaitingCopy(const FolderDoor& door, const char* source, const char* target) {
     CString waiting = PendingReplacementPath(target);
     if (!FitsMaxPath(waiting) || !FitsMaxPath(source))
         return ERROR_FILENAME_EXCED_RANGE;
     DWORD error = RenameScheduleAccess();
     if (error != ERROR_SUCCESS)
         return error;
-    // A replacement left waiting by an earlier run is replaced as any other file.
-    ::SetFileAttributesA(waiting, FILE_ATTRIBUTE_NORMAL);
-    if (::CopyFileA(source, waiting, FALSE))
-        return ERROR_SUCCESS;
-    error = ::GetLastError();
-    ::DeleteFileA(waiting);
+    // A replacement left waiting by an earlier run goes first; the copy makes a new file.
+    error = door.Remove(waiting);
+    if (error == ERROR_SUCCESS)
+        error = door.CopyNew(source, waiting);
+    if (error != ERROR_SUCCESS && error != kLeadsOutside)
+        door.Remove(waiting);
     return error;
 }
 
@@ -55,7 +54,7 @@ void CancelReplacementsIn(const char* folder) {
     if (!folder[0])
         return;
     RenameSchedule schedule;
-    OwnedFolder owned(folder);
+    FolderDoor door(folder);
     for (int i = 0; i < schedule.Count(); ++i) {
         const ScheduledRename& rename = schedule.At(i);
         CString waiting = ScheduledPlainPath(rename.source);
@@ -64,7 +63,7 @@ void CancelReplacementsIn(const char* folder) {
         // and no link on the way leading out of it.
         if (*target && StartsWithFileName(target, folder) &&
             SameFileName(PendingReplacementPath(target), waiting) && FitsMaxPath(waiting) &&
-            !owned.LeadsOutside(waiting))
-            ::DeleteFileA(waiting);
+            !door.LeadsOutside(waiting))
+            door.Remove(waiting);
     }
 }

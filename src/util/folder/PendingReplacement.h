@@ -5,6 +5,7 @@
 #include <windows.h>
 #include "../../framework/AfxList.h"
 #include "../../framework/AfxString.h"
+#include "FolderDoor.h"
 
 // How a copy over an existing target fails when a program holds the target open.
 bool IsInUseError(DWORD error);
@@ -16,7 +17,7 @@ CString PendingReplacementPath(const char* target);
 // gives it to the system's list of renames, so that a restart never brings in part of a run.
 // ERROR_SUCCESS, or the error of the step that failed (nothing is left behind then); the right
 // to write that list is asked for first, as the run will need it.
-DWORD PlaceWaitingCopy(const char* source, const char* target);
+DWORD PlaceWaitingCopy(const FolderDoor& door, const char* source, const char* target);
 
 // The targets of one run whose replacements wait for the restart.
 class PendingReplacements {
