@@ -136,7 +136,7 @@ TEST_F(FullDiskTest, FreshInstallThatDoesNotFitLeavesNothing) {
         std::vector<int> sizesKB;
     } cases[] = {
         {"full before the setup program", {64, 64, 64, 64, 64, 64, 64, 64, 64, 64}},
-        {"one file larger than the disk", {8, 700, 8}},
+        {"one file larger than the disk", {8, 1500, 8}},
     };
     for (const auto& c : cases)
         for (bool silent : {true, false}) {
