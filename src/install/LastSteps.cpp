@@ -1,6 +1,7 @@
 #include "LastSteps.h"
 #include <string.h>
 #include "../transaction/SavedUninstallEntry.h"
+#include "../uninstall/EarlierNames.h"
 #include "../util/log/RunLog.h"
 #include "CopyFiles.h"
 #include "MailClient.h"
@@ -43,6 +44,8 @@ static void LogShortcuts(const InstallOptions& options, int failures) {
 void DoLastSteps(const SetupContext& context, const char* target, InstallOptions& options, StepReporter& observer) {
     // COM is set up once for all the shortcuts of the run.
     LinkSession links;
+    // An earlier version's shortcuts and registration under names this one no longer uses go first.
+    RemoveEarlierNames(context, target);
     CString mainProgram = MainProgramPath(context, target);
     CreateShortcuts(context, options, mainProgram, links, observer);
     RegisterMailClient(context, target, mainProgram);

@@ -5,6 +5,7 @@
 
 static const char kStoreRoot[] = "SOFTWARE\\SetupInstalls";
 static const char kRunKey[] = "Run";
+static const char kEarlierKey[] = "Earlier";
 static const char kLocationValue[] = "InstallLocation";
 static const char kFolderValue[] = "Folder";
 static const char kPlanValue[] = "Plan";
@@ -201,6 +202,15 @@ DWORD InstallStore::MarkCommitted(const char* tailDigest) {
         result = SetFlag(run, kCommittedValue);
     if (result == ERROR_SUCCESS)
         result = ::RegFlushKey(run);
+    // An earlier install of other names in this folder: its names are kept until what only
+    // they name outside the folder is gone (the next steps remove it).
+    OutsideNames earlier;
+    if (result == ERROR_SUCCESS && NamesFolder(key, kLocationValue, open.folder) &&
+        ReadNames(key, m_appTitle, earlier) && !SameOutsideNames(earlier, open.names)) {
+        ScopedRegKey kept;
+        if (!OpenRegKey(key, kEarlierKey, KEY_READ, kept) && CreateRegKey(key, kEarlierKey, kept))
+            result = WriteNames(kept, earlier);
+    }
     // From here on the run's names are the install's: its last steps write under them.
     if (result == ERROR_SUCCESS)
         result = WriteNames(key, open.names);
@@ -239,7 +249,23 @@ void InstallStore::RemoveInstall(const char* folder) {
         !NamesFolder(key, kLocationValue, folder))
         return;
     ::RegDeleteKeyA(key, kRunKey);
+    ::RegDeleteKeyA(key, kEarlierKey);
     key.Close();
     ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, KeyPath());
     RemoveEmptyRoot();
+}
+
+bool InstallStore::ReadEarlier(const char* folder, OutsideNames& names) const {
+    ScopedRegKey key, earlier;
+    return !m_appTitle.IsEmpty() && OpenRegKey(HKEY_LOCAL_MACHINE, KeyPath(), KEY_READ, key) &&
+           NamesFolder(key, kLocationValue, folder) && OpenRegKey(key, kEarlierKey, KEY_READ, earlier) &&
+           ReadNames(earlier, m_appTitle, names);
+}
+
+void InstallStore::ForgetEarlier() {
+    ScopedRegKey key;
+    if (m_appTitle.IsEmpty() || !OpenRegKey(HKEY_LOCAL_MACHINE, KeyPath(), KEY_ALL_ACCESS, key))
+        return;
+    ::RegDeleteKeyA(key, kEarlierKey);
+    ::RegFlushKey(key);
 }

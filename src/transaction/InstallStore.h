@@ -69,6 +69,11 @@ public:
     void TakeBackRun();
     // The uninstall of the install in folder: the store goes, when it is that folder's.
     void RemoveInstall(const char* folder);
+    // The names an earlier install in folder used outside it where a later one (committed since)
+    // uses others: what the later one no longer names is to go. False when there are none.
+    bool ReadEarlier(const char* folder, OutsideNames& names) const;
+    // Those names are gone.
+    void ForgetEarlier();
 
 private:
     CString KeyPath() const;

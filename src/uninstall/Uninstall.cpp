@@ -4,6 +4,7 @@
 #include "../util/system/KillPoint.h"
 #include "../util/system/Registry.h"
 #include "../util/folder/PendingReplacement.h"
+#include "EarlierNames.h"
 #include "LeftoverCopies.h"
 #include "RecordedFiles.h"
 #include "UninstallFiles.h"
@@ -18,6 +19,8 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath, c
     RemoveUrlClasses(context);
     RemoveRegisteredApplication(context);
     RemoveUnreadMail(context);
+    // What an earlier version named, where a cut kept its upgrade from removing it.
+    RemoveEarlierNames(context, context.ExeFolder);
     // Gone on the disk before the files that still name them go.
     FlushRegistry();
     PassKillPoint();

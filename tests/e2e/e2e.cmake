@@ -32,3 +32,5 @@ setup_test(e2e_refused_folder e2e/RefusedFolderTest.cpp chooser/ChooserDriver.cp
 setup_test(e2e_downgrade e2e/DowngradeTest.cpp chooser/ChooserDriver.cpp JAPANESE)
 # One package in each encoding a settings file may have, in both code pages.
 setup_test(e2e_settings_encoding e2e/SettingsEncodingTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+# An upgrade whose names changed leaves nothing of the earlier names.
+setup_test(e2e_renamed_upgrade e2e/RenamedUpgradeTest.cpp chooser/ChooserDriver.cpp JAPANESE)
