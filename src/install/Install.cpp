@@ -46,10 +46,10 @@ static void RunTargets(const SetupContext& context, const UninstallerFiles& file
 // The files in counts: the log has a line per step, not per file.
 static void LogCopy(const SetupContext& context, const CopyOutcome& copy) {
     CString line;
-    line.Format("files: %d entries in the settings file, %d skipped; %d new files, %d replaced, %d kept as they "
-                "were, %d waiting for the next start of Windows, %d failed",
-                context.FileList.GetCount(), copy.skippedEntries, copy.createdFiles.GetCount(), copy.replacedFiles,
-                copy.keptFiles, copy.replaced.Targets().GetCount(), copy.failures.GetCount());
+    line.Format("files: %d entries in the settings file, %d new files, %d replaced, %d kept as they were, %d waiting "
+                "for the next start of Windows, %d failed, %d entries skipped",
+                context.FileList.GetCount(), copy.createdFiles.GetCount(), copy.replacedFiles, copy.keptFiles,
+                copy.replaced.Targets().GetCount(), copy.failures.GetCount(), copy.skippedEntries);
     RunLogLine(line);
 }
 

@@ -4,6 +4,7 @@
 #include "../util/log/RunLog.h"
 #include "../util/text/SafePath.h"
 #include "CopyFiles.h"
+#include "ShortcutFolders.h"
 #include "MailClient.h"
 #include "Shortcuts.h"
 #include "StartMenuGroup.h"
@@ -41,7 +42,7 @@ static const char* Choice(bool asked, bool possible, const char* why) {
 // The shortcuts' line of the log: the log has a line per step, not per link.
 static void LogShortcuts(const SetupContext& context, const InstallOptions& options, int failures) {
     CString line;
-    if (!IsSingleName(context.Product)) {
+    if (!IsShortcutName(context.Product)) {
         line.Format("shortcuts: none made: the Product setting \"%s\" is not a file name, and every shortcut and "
                     "the Start-menu group are named after it",
                     static_cast<const char*>(context.Product));

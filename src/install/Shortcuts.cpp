@@ -28,7 +28,7 @@ static void CreateSendToShortcut(const SetupContext& context, const char* mainPr
         ::DeleteFileA(oldLink);
         ::SHChangeNotify(SHCNE_DELETE, SHCNF_PATHA, static_cast<const char*>(oldLink), NULL);
     }
-    if (IsSingleName(context.Product))
+    if (IsShortcutName(context.Product))
         CreateShellLink(links, observer, mainProgramPath, folder + context.Product + ".lnk", "");
 }
 
@@ -36,7 +36,7 @@ static void CreateDesktopShortcut(const SetupContext& context, InstallOptions& o
                                   LinkSession& links, InstallObserver& observer) {
     CString desktop;
     if (!ResolveChosenFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, desktop, observer) ||
-        !IsSingleName(context.Product))
+        !IsShortcutName(context.Product))
         return;
     CString link = desktop + context.Product + ".lnk";
     if (SUCCEEDED(CreateShellLink(links, observer, mainProgramPath, link, "")))

@@ -17,7 +17,7 @@ void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, 
     CString programs;
     if (!ResolveChosenFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, options, programs, observer))
         return;
-    if (!IsSingleName(context.Product))
+    if (!IsShortcutName(context.Product))
         return;
     CString group = programs + context.Product;
     if (CreateDirectoryChain(group))
