@@ -12,6 +12,8 @@ SetupExitCode InstallExitCode(InstallResult result) {
         return kExitRecoveryFailed;
     case kInstallJournalRefused:
         return kExitJournalNotOurs;
+    case kInstallCancelled:
+        return kExitNothingDone;
     case kInstallIncomplete:
     case kInstallUndone:
         break;

@@ -1,6 +1,8 @@
 #include "RunReport.h"
 #include "../util/folder/FileVersion.h"
 #include "../util/log/RunLog.h"
+#include "../util/text/ProfileSection.h"
+#include "../util/text/SettingsFile.h"
 #include "../util/text/Text.h"
 #include "ExitCode.h"
 #include "PackageNames.h"
@@ -21,6 +23,20 @@ void ReportProgramStart(const SetupContext& context) {
                   context.OsVersion.dwBuildNumber & 0xFFFF, context.OsVersion.szCSDVersion[0] ? " " : "",
                   context.OsVersion.szCSDVersion, ::GetACP(), ::GetOEMCP(), ::GetUserDefaultLangID());
     RunLogLine(system);
+}
+
+// Where the [Files] list ended: the first missing key ends it, and keys past a gap are never
+// read (the package checker names them).
+static void ReportListEnd(const SettingsFile& file, int count) {
+    CList<CString> names;
+    file.KeyNames(kFilesSection, names);
+    CString line = "[Files] ends at " + ListKey(kFilesKeyWord, count) + ", the first missing or empty key";
+    if (names.GetCount() > count) {
+        CString more;
+        more.Format("; %d more keys in the section are not read", names.GetCount() - count);
+        line += more;
+    }
+    RunLogLine(line);
 }
 
 static const char* ModeName(SetupMode mode) {
@@ -56,6 +72,7 @@ void ReportSettings(const SetupContext& context, SetupMode mode) {
                  static_cast<const char*>(context.Vender), static_cast<const char*>(context.Product),
                  context.FileList.GetCount());
     RunLogLine(names);
+    ReportListEnd(SettingsFile(settings), context.FileCount);
     OpenRunLog(context.AppTitle);
 }
 

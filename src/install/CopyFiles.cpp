@@ -1,5 +1,6 @@
 #include "CopyFiles.h"
 #include "../util/folder/FileSystem.h"
+#include "../util/log/RunLog.h"
 #include "../util/text/FileEntries.h"
 #include "../util/text/RepeatedTargets.h"
 #include "../util/text/SafePath.h"
@@ -43,20 +44,47 @@ bool EntryTargetPath(const char* entry, const CString& targetFolder, CString& so
     return true;
 }
 
-// False when the entry places nothing: it leaves its folders or the package lacks its source.
-bool CopyEntry(const SetupContext& context, const char* entry, const CString& targetFolder, FileCopier& copier) {
+// Why the entry places nothing (it leaves its folders, the package lacks its source, or the
+// source's path is too long to name a file); null when it placed its file or failed, which the
+// failures tell.
+const char* CopyEntry(const SetupContext& context, const char* entry, const CString& targetFolder, FileCopier& copier) {
     CString source, target;
     if (!EntryTargetPath(entry, targetFolder, source, target))
-        return false;
-    if (IsSettingsTypeFile(source))
-        return copier.PlaceIfAbsent(context.ExeFolder + source, target, source);
-    return copier.Place(FileCopy{context.ExeFolder + source, target, source, true, false});
+        return "it names a file outside the package's or the install's folder";
+    bool placed = IsSettingsTypeFile(source) ? copier.PlaceIfAbsent(context.ExeFolder + source, target, source)
+                                             : copier.Place(FileCopy{context.ExeFolder + source, target, source,
+                                                                     true, false});
+    if (placed)
+        return nullptr;
+    return FitsMaxPath(context.ExeFolder + source) ? "its source is not in the package"
+                                                   : "its source's path is too long";
+}
+
+// Why repeats passes over entry index.
+const char* PassedOver(const RepeatedTargets& repeats, int index) {
+    if (repeats.IsOwnFile(index))
+        return "it names the setup program or its settings file, which the install places itself";
+    return "an earlier entry placed the same file";
+}
+
+// One line per entry that placed nothing: an administrator finds the typo in the package.
+void LogSkipped(int index, const char* entry, const char* why, CopyOutcome& outcome) {
+    ++outcome.skippedEntries;
+    CString line;
+    line.Format("skipped: File%d=%s: %s", index, entry, why);
+    RunLogLine(line);
 }
 
 // The setup program and its settings file are the uninstaller: a cut or missing copy of
 // either would register an uninstall that cannot run.
 bool IsWholeCopy(const char* source, const char* target, const CopyOutcome& outcome) {
     return HasSameContent(source, outcome.replaced.Placed(target));
+}
+
+// The user asked to stop: the files in use wait for no question, and the run is taken back.
+bool Stopped(InstallObserver& observer, CopyOutcome& outcome) {
+    outcome.stopped = observer.StopRequested();
+    return outcome.stopped;
 }
 
 }  // namespace
@@ -70,14 +98,22 @@ void CopyFiles(const SetupContext& context, const UninstallerFiles& files, RunJo
     int position = 0;
     for (POSITION pos = context.FileList.GetHeadPosition(); pos;) {
         const CString& entry = context.FileList.GetNext(pos);
-        if (repeats.MayPlace(position) && CopyEntry(context, entry, files.folder, copier))
+        const char* skipped = repeats.MayPlace(position) ? CopyEntry(context, entry, files.folder, copier)
+                                                         : PassedOver(repeats, position);
+        if (skipped)
+            LogSkipped(position, entry, skipped, outcome);
+        else
             repeats.Placed(position);
         observer.SetProgress(++position);
+        if (Stopped(observer, outcome))
+            return;
     }
     copier.Place(FileCopy{files.settingsSource, files.settings, PathFileName(files.settingsSource), false, true});
     observer.SetProgress(++position);
     copier.Place(FileCopy{files.programSource, files.program, PathFileName(files.programSource), false, true});
     observer.SetProgress(++position);
+    if (Stopped(observer, outcome))
+        return;
 
     copier.ResolveFilesInUse();
     outcome.uninstallerPlaced = IsWholeCopy(files.settingsSource, files.settings, outcome) &&

@@ -63,7 +63,11 @@ bool FileCopier::PlaceIfAbsent(const char* source, const CString& target, const 
         Created(target);
         return true;
     }
-    return ::GetFileAttributesA(source) != INVALID_FILE_ATTRIBUTES;
+    if (::GetFileAttributesA(source) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (::GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES)
+        ++m_outcome.keptFiles;
+    return true;
 }
 
 void FileCopier::ResolveFilesInUse() {
@@ -142,8 +146,10 @@ DWORD FileCopier::CopyWhole(const FileCopy& file) {
     bool existed = attributes != INVALID_FILE_ATTRIBUTES;
     if (existed && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return ERROR_ACCESS_DENIED;  // as a copy over a folder is refused
-    if (existed && m_sameFile.IsSameFile(file.source, file.target))
+    if (existed && m_sameFile.IsSameFile(file.source, file.target)) {
+        ++m_outcome.keptFiles;
         return ERROR_SUCCESS;
+    }
     // What lies at the name beside (left by a cut run, or put there) goes through a checked
     // handle first, and the copy makes a new file.
     CString written = WrittenBesidePath(file.target);
@@ -161,6 +167,7 @@ DWORD FileCopier::CopyWhole(const FileCopy& file) {
     }
     if (!existed)
         return Created(file.target);
+    ++m_outcome.replacedFiles;
     if (m_waiting.Contains(file.target))
         m_outcome.supersededWaiting.AddTail(file.target);
     return ERROR_SUCCESS;
@@ -168,8 +175,10 @@ DWORD FileCopier::CopyWhole(const FileCopy& file) {
 
 // The earlier file goes aside first, so that a failed run can put it back.
 DWORD FileCopier::Replace(const char* source, const CString& target) {
-    if (m_sameFile.IsSameFile(source, target))
+    if (m_sameFile.IsSameFile(source, target)) {
+        ++m_outcome.keptFiles;
         return ERROR_SUCCESS;
+    }
     // A read-only file refuses the writer that tells whether a program holds it, so it loses
     // its attributes first, through a handle whose location is checked; a file that is put back
     // gets them back from the journal. Others go aside as they are (under Wine a change of
@@ -206,6 +215,7 @@ DWORD FileCopier::Replace(const char* source, const CString& target) {
         m_journal.PutBackKept(target);
         return Refused(error, target);
     }
+    ++m_outcome.replacedFiles;
     PassKillPoint();
     // A replacement that an earlier run left waiting would undo this copy at the restart:
     // it goes once the run is complete (a run that fails leaves it as it was).

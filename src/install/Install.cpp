@@ -46,10 +46,10 @@ static void RunTargets(const SetupContext& context, const UninstallerFiles& file
 // The files in counts: the log has a line per step, not per file.
 static void LogCopy(const SetupContext& context, const CopyOutcome& copy) {
     CString line;
-    line.Format("files: %d entries in the settings file, %d new files, %d waiting for the next start of Windows, "
-                "%d failed",
-                context.FileList.GetCount(), copy.createdFiles.GetCount(), copy.replaced.Targets().GetCount(),
-                copy.failures.GetCount());
+    line.Format("files: %d entries in the settings file, %d new files, %d replaced, %d kept as they were, %d waiting "
+                "for the next start of Windows, %d failed, %d entries skipped",
+                context.FileList.GetCount(), copy.createdFiles.GetCount(), copy.replacedFiles, copy.keptFiles,
+                copy.replaced.Targets().GetCount(), copy.failures.GetCount(), copy.skippedEntries);
     RunLogLine(line);
 }
 
@@ -93,8 +93,9 @@ static bool IsCompleted(RunJournal& journal, CopyOutcome& copy) {
     return false;
 }
 
-InstallResult InstallApplication(const SetupContext& context, const char* settingsPath, InstallRequest& request,
-                                 InstallObserver& screen) {
+// The install, with what its copy did kept in copy for the run's last line.
+static InstallResult Install(const SetupContext& context, const char* settingsPath, InstallRequest& request,
+                             InstallObserver& screen, CopyOutcome& copy) {
     request.targetFolder = EnsureTrailingBackslash(request.targetFolder);
     const CString& target = request.targetFolder;
     StepReporter observer(screen, context.Silent, target);
@@ -117,9 +118,9 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     }
     if (recovery == kRecovered)
         RunLogLine("an earlier run ended half-way in the folder was settled");
-    CopyOutcome copy;
     if (!CreateDirectoryChain(target, &copy.createdFolders)) {
-        RunLogFailure("the install folder could not be created", target, ::GetLastError());
+        DWORD folderError = ::GetLastError();
+        RunLogFailure("the install folder could not be created", target, folderError);
         return kInstallFolderFailed;
     }
     PassKillPoint();
@@ -146,6 +147,17 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     }
     CopyFiles(context, files, journal, copy, observer);
     LogCopy(context, copy);
+    if (copy.stopped) {
+        RunLogLine("cancelled by the user during the copy");
+        journal.RollBack(notRestored);
+        if (notRestored.IsEmpty()) {
+            RunLogLine("the run was taken back: nothing was changed");
+            return kInstallCancelled;
+        }
+        observer.FilesInstalled();
+        observer.InstallFailed(copy.failures, notRestored);
+        return kInstallUndone;
+    }
     // All or nothing: a run that cannot place every file, the uninstaller, the entry and the
     // record leaves what was there before, an earlier version that still runs and uninstalls.
     if (!copy.failures.IsEmpty() || !copy.uninstallerPlaced ||
@@ -169,4 +181,19 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     if (observer.LinkFailures() || scheduled != ERROR_SUCCESS)
         return kInstallIncomplete;
     return copy.replaced.IsEmpty() ? kInstallFinished : kInstallRestartNeeded;
+}
+
+InstallResult InstallApplication(const SetupContext& context, const char* settingsPath, InstallRequest& request,
+                                 InstallObserver& screen) {
+    CopyOutcome copy;
+    InstallResult result = Install(context, settingsPath, request, screen, copy);
+    // Beside the exit code at the log's end, where a deployment tool's collection looks: a run
+    // that ends 0 may still have passed over entries of the package.
+    if (copy.skippedEntries > 0) {
+        CString line;
+        line.Format("%d %s skipped (see the \"skipped:\" lines)", copy.skippedEntries,
+                    copy.skippedEntries == 1 ? "entry" : "entries");
+        RunLogLine(line);
+    }
+    return result;
 }

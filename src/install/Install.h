@@ -24,6 +24,7 @@ enum InstallResult {
     kInstallRestartNeeded,  // everything is placed, some files only at the next start of Windows
     kInstallRecoveryFailed, // an earlier run's journal could not be settled: nothing else was done
     kInstallJournalRefused, // a file under the journal's name is not the program's own: nothing was done
+    kInstallCancelled,      // the user stopped the copy: the run was taken back, nothing was changed
 };
 
 // Runs the whole install for context's application. settingsPath is the settings file that

@@ -21,6 +21,9 @@ struct CompletionNotes {
 class InstallObserver {
 public:
     virtual void SetProgress(int position) = 0;
+    // Asked after each file of the copy: true when the user asked to stop, and the run is then
+    // taken back. Whoever shows no Cancel button never asks to stop.
+    virtual bool StopRequested() { return false; }
     // A program file (".exe") could not be copied; sourcePart as written in the settings file.
     virtual void ProgramCopyFailed(const char* sourcePart, DWORD error) = 0;
     // Files whose targets are in use, one name per line: true to try them again (the user
@@ -48,7 +51,7 @@ public:
     // wrote: nothing it names was touched, and this run changed nothing.
     virtual void JournalNotOurs(const char* path) = 0;
     // Opens a folder or a document with the shell's "open" verb (the target folder, the
-    // group folder, the readme); whether it exists is not checked.
+    // group folder, the readme); whether it exists is not checked. The log tells whether it opened.
     virtual void Open(const char* path) = 0;
 
 protected:

@@ -3,7 +3,9 @@
 #include "../transaction/SavedUninstallEntry.h"
 #include "../uninstall/EarlierNames.h"
 #include "../util/log/RunLog.h"
+#include "../util/text/SafePath.h"
 #include "CopyFiles.h"
+#include "ShortcutFolders.h"
 #include "MailClient.h"
 #include "Shortcuts.h"
 #include "StartMenuGroup.h"
@@ -32,11 +34,29 @@ static bool ReadLastStepsWord(const char* word, InstallOptions& options) {
     return true;
 }
 
+// What became of a shortcut choice: not asked for, made (unless written in the failures), or
+// not made and why.
+static const char* Choice(bool asked, bool possible, const char* why) {
+    return !asked ? "no" : possible ? "yes" : why;
+}
+
 // The shortcuts' line of the log: the log has a line per step, not per link.
-static void LogShortcuts(const InstallOptions& options, int failures) {
+static void LogShortcuts(const SetupContext& context, const InstallOptions& options, int failures) {
     CString line;
+    if (!IsShortcutName(context.Product)) {
+        line.Format("shortcuts: none made: the Product setting \"%s\" is not a file name, and every shortcut and "
+                    "the Start-menu group are named after it",
+                    static_cast<const char*>(context.Product));
+        RunLogLine(line);
+        return;
+    }
+    const char* noFiles = "not made (no [Files] entry to point to)";
+    bool files = !context.FileList.IsEmpty();
     line.Format("shortcuts: Send To %s, desktop %s, Start-menu group %s, for %s; %d could not be written",
-                options.sendTo ? "yes" : "no", options.desktop ? "yes" : "no", options.startMenu ? "yes" : "no",
+                Choice(options.sendTo, files && !context.SendTo.IsEmpty(),
+                       files ? "not made (the SendTo setting is empty)" : noFiles),
+                Choice(options.desktop, files, noFiles),
+                Choice(options.startMenu, !context.GroupList.IsEmpty(), "not made (no [Group] entries)"),
                 options.allUsers ? "all users" : "this user", failures);
     RunLogLine(line);
 }
@@ -52,7 +72,7 @@ void DoLastSteps(const SetupContext& context, const char* target, InstallOptions
     if (!context.Client.IsEmpty())
         RunLogLine(CString("mail client registered: ") + context.Client);
     CreateStartMenuGroup(context, options, target, links, observer);
-    LogShortcuts(options, observer.LinkFailures());
+    LogShortcuts(context, options, observer.LinkFailures());
 }
 
 namespace {

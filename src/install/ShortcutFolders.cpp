@@ -1,5 +1,6 @@
 #include "ShortcutFolders.h"
 #include "../util/system/ShellFolder.h"
+#include "../util/text/SafePath.h"
 
 // The folder, or false; exists tells whether the shell has one. A folder the program cannot
 // name is a failure the user is told of.
@@ -28,3 +29,5 @@ bool ResolveChosenFolder(int commonCsidl, int userCsidl, InstallOptions& options
 bool ResolveOtherFolder(int commonCsidl, int userCsidl, const InstallOptions& options, CString& folder) {
     return GetSpecialFolder(options.allUsers ? userCsidl : commonCsidl, folder);
 }
+
+bool IsShortcutName(const char* product) { return IsSingleName(product) && !FindRefusedInName(product); }

@@ -12,3 +12,8 @@ bool ResolveChosenFolder(int commonCsidl, int userCsidl, InstallOptions& options
                          InstallObserver& observer);
 // The folder the other choice would have used; false when it cannot be resolved.
 bool ResolveOtherFolder(int commonCsidl, int userCsidl, const InstallOptions& options, CString& folder);
+
+// The Product setting names every shortcut and the Start-menu group: it must be one file name
+// that Windows takes as it is (no separator or wildcard, none of the characters a file name
+// refuses, where ':' would write an NTFS stream of another file).
+bool IsShortcutName(const char* product);

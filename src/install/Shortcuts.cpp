@@ -2,6 +2,7 @@
 #include <shlobj.h>
 #include "../util/text/FileEntries.h"
 #include "../util/folder/FileSystem.h"
+#include "../util/log/RunLog.h"
 #include "../util/system/Registry.h"
 #include "../util/system/RegistryPaths.h"
 #include "../util/text/SafePath.h"
@@ -14,8 +15,10 @@ static void CreateSendToShortcut(const SetupContext& context, const char* mainPr
     CString folder = ReadUserRegString(kShellFoldersKey, "SendTo", "", &unusable);
     if (!unusable.IsEmpty())
         observer.FolderNameUnusable(unusable);
-    if (folder.IsEmpty())
+    if (folder.IsEmpty()) {
+        RunLogLine("shortcut: Send To not made: the user's Send To folder is not known");
         return;
+    }
     folder = EnsureTrailingBackslash(folder);
 
     // Earlier versions named the shortcut after the main program's file.
@@ -25,7 +28,7 @@ static void CreateSendToShortcut(const SetupContext& context, const char* mainPr
         ::DeleteFileA(oldLink);
         ::SHChangeNotify(SHCNE_DELETE, SHCNF_PATHA, static_cast<const char*>(oldLink), NULL);
     }
-    if (IsSingleName(context.Product))
+    if (IsShortcutName(context.Product))
         CreateShellLink(links, observer, mainProgramPath, folder + context.Product + ".lnk", "");
 }
 
@@ -33,7 +36,7 @@ static void CreateDesktopShortcut(const SetupContext& context, InstallOptions& o
                                   LinkSession& links, InstallObserver& observer) {
     CString desktop;
     if (!ResolveChosenFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOP, options, desktop, observer) ||
-        !IsSingleName(context.Product))
+        !IsShortcutName(context.Product))
         return;
     CString link = desktop + context.Product + ".lnk";
     if (SUCCEEDED(CreateShellLink(links, observer, mainProgramPath, link, "")))

@@ -2,6 +2,7 @@
 #include <shlobj.h>
 #include "../util/folder/FileSystem.h"
 #include "../util/folder/FolderTree.h"
+#include "../util/log/RunLog.h"
 #include "../util/text/SafePath.h"
 #include "../util/text/Text.h"
 #include "ShortcutFolders.h"
@@ -16,7 +17,7 @@ void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, 
     CString programs;
     if (!ResolveChosenFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, options, programs, observer))
         return;
-    if (!IsSingleName(context.Product))
+    if (!IsShortcutName(context.Product))
         return;
     CString group = programs + context.Product;
     if (CreateDirectoryChain(group))
@@ -29,12 +30,19 @@ void CreateStartMenuGroup(const SetupContext& context, InstallOptions& options, 
         DeleteFolderTree(other + context.Product);
 
     group = EnsureTrailingBackslash(group);
-    for (POSITION pos = context.GroupList.GetHeadPosition(); pos;) {
+    int index = 0;
+    for (POSITION pos = context.GroupList.GetHeadPosition(); pos; ++index) {
+        const CString& entry = context.GroupList.GetNext(pos);
         CString source, name;
-        SplitFileEntry(context.GroupList.GetNext(pos), source, name);
+        SplitFileEntry(entry, source, name);
         // A settings file must not place links outside the group, in a start-up folder say.
-        if (!IsContainedRelativePath(name))
+        if (!IsContainedRelativePath(name)) {
+            CString line;
+            line.Format("shortcut: Item%d=%s not made: its name leads outside the group folder", index,
+                        static_cast<const char*>(entry));
+            RunLogLine(line);
             continue;
+        }
         CreateShellLink(links, observer, CString(targetFolder) + source, group + name + ".lnk", "");
     }
     if (!context.Silent && context.OsVersion.dwMajorVersion < 6 && FitsMaxPath(group))

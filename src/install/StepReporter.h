@@ -15,6 +15,8 @@ public:
     int LinkFailures() const { return m_linkFailures; }
 
     void SetProgress(int position) override { m_screen.SetProgress(position); }
+    // A silent run has no one to ask to stop.
+    bool StopRequested() override { return !m_silent && m_screen.StopRequested(); }
     void ProgramCopyFailed(const char* sourcePart, DWORD error) override;
     bool RetryFilesInUse(const char* names) override;
     void FilesInstalled() override { m_screen.FilesInstalled(); }

@@ -148,7 +148,35 @@ void InstallScreen::JournalNotOurs(const char* path) {
     ShowFailure(text);
 }
 
-void InstallScreen::Open(const char* path) { ::ShellExecuteA(NULL, "open", path, NULL, NULL, SW_SHOWNORMAL); }
+// The Windows error a ShellExecuteA result of 32 or less stands for (the small ones are the same
+// numbers).
+static DWORD ShellExecuteError(INT_PTR result) {
+    switch (result) {
+    case 0:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case SE_ERR_SHARE:
+        return ERROR_SHARING_VIOLATION;
+    case SE_ERR_ASSOCINCOMPLETE:
+    case SE_ERR_NOASSOC:
+        return ERROR_NO_ASSOCIATION;
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY:
+        return ERROR_DDE_FAIL;
+    case SE_ERR_DLLNOTFOUND:
+        return ERROR_DLL_NOT_FOUND;
+    default:
+        return static_cast<DWORD>(result);
+    }
+}
+
+void InstallScreen::Open(const char* path) {
+    INT_PTR result = reinterpret_cast<INT_PTR>(::ShellExecuteA(NULL, "open", path, NULL, NULL, SW_SHOWNORMAL));
+    if (result > 32)
+        RunLogPath("opened: ", path);
+    else
+        RunLogFailure("not opened", path, ShellExecuteError(result));
+}
 
 
 void InstallScreen::FolderRefused(const wchar_t* typed, bool notMade) {

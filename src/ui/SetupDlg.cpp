@@ -111,6 +111,8 @@ static wchar_t* FolderBoxText(HWND box) {
 }
 
 void CSetupDlg::OnOK() {
+    if (m_copyTime.IsOn())
+        return;  // the install runs: a second OK (Enter) is no new one
     const SetupContext& context = TheSetupContext();
     UpdateData(TRUE);
     TypedFolder typed;
@@ -166,18 +168,26 @@ void CSetupDlg::OnOK() {
     }
     GetDlgItem(IDC_INSTALL_DIR).ShowWindow(SW_HIDE);
     m_progress.SetRange32(0, context.FileCount + 2);
-    if (!context.Silent)
+    if (!context.Silent) {
         m_progress.ShowWindow(SW_SHOW);
+        m_copyTime.Begin(m_hWnd);
+    }
     InstallRequest request = {usable ? full : EnsureTrailingBackslash(m_strInstallDir),
                               {m_bSendTo != 0, m_bDesktop != 0, m_bStartMenu != 0, m_bAllUsers != 0},
                               AfxGetApp()->GetProfileString("Settings", "UninstMessage", "")};
     InstallResult result =
         usable ? InstallApplication(context, SettingsFilePath(context.ExePath), request, *this) : kInstallFolderFailed;
     LetGoOfRunLock();
+    m_copyTime.End();
     m_strInstallDir = request.targetFolder;  // with its backslash, also in the folder box shown again
     m_bAllUsers = request.options.allUsers;
-    if (result == kInstallFolderFailed || result == kInstallUndone)
+    if (result == kInstallFolderFailed || result == kInstallUndone || result == kInstallCancelled)
         typed.RemoveMadeFolders();  // the folders made for a typed name go with the failed run
+    if (result == kInstallCancelled) {
+        m_nOutcome = InstallExitCode(result);
+        EndDialog(IDCANCEL);
+        return;
+    }
     // A folder whose journal the program did not write can be left for another one.
     if (result == kInstallFolderFailed || result == kInstallJournalRefused) {
         if (!EndHiddenRun(InstallExitCode(result)))
@@ -217,11 +227,23 @@ void CSetupDlg::ShowFolderBoxAgain() {
 
 void CSetupDlg::SetProgress(int position) {
     // A silent run never shows the bar; each step would still cost it a repaint request.
-    if (!TheSetupContext().Silent)
-        m_progress.StepTo(position);
+    if (TheSetupContext().Silent)
+        return;
+    m_progress.StepTo(position);
+    m_copyTime.Pump();  // the bar is painted, and a click on Cancel is seen
 }
 
-void CSetupDlg::FilesInstalled() { ShowWindow(SW_HIDE); }
+void CSetupDlg::OnCancel() {
+    if (m_copyTime.IsOn())
+        m_copyTime.CancelClicked();
+    else
+        CDialog::OnCancel();
+}
+
+void CSetupDlg::FilesInstalled() {
+    m_copyTime.CopyDone();
+    ShowWindow(SW_HIDE);
+}
 
 bool CSetupDlg::HoldRunLock() {
     if (TheSetupContext().Silent || !m_pRunLock)
@@ -255,6 +277,8 @@ void CSetupDlg::JournalNotOurs(const char* path) {
 }
 
 void CSetupDlg::OnBrowse() {
+    if (m_copyTime.IsOn())
+        return;
     CString before = GetCurrentDir();
     UpdateData(TRUE);  // a typed folder and changed boxes survive the chooser
     CChgDir chooser;

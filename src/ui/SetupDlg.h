@@ -3,6 +3,7 @@
 #include "../framework/AfxProgressCtrl.h"
 #include "../install/Install.h"
 #include "../transaction/RunLock.h"
+#include "CopyTime.h"
 #include "InstallScreen.h"
 
 // The one window of an interactive install: target folder, shortcut options, OK runs the install.
@@ -27,6 +28,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // During the copy Cancel asks whether to stop; otherwise it ends the dialog.
+    void OnCancel() override;
     const CommandEntry* GetCommandMap(int* count) const override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
 
@@ -36,6 +39,7 @@ protected:
 
 private:
     void SetProgress(int position) override;
+    bool StopRequested() override { return m_copyTime.StopRequested(); }
     void FilesInstalled() override;
     // What waits for a person at the end of an install waits without the lock.
     void InstallCompleted(const CompletionNotes& notes) override;
@@ -51,5 +55,6 @@ private:
     // is there to correct the folder.
     bool EndHiddenRun(int exitCode);
 
+    CopyTime m_copyTime;  // on from OK to the end of the install
     static const CommandEntry s_commands[];
 };

@@ -34,3 +34,8 @@ setup_test(e2e_downgrade e2e/DowngradeTest.cpp chooser/ChooserDriver.cpp JAPANES
 setup_test(e2e_settings_encoding e2e/SettingsEncodingTest.cpp chooser/ChooserDriver.cpp JAPANESE)
 # An upgrade whose names changed leaves nothing of the earlier names.
 setup_test(e2e_renamed_upgrade e2e/RenamedUpgradeTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+# What the log counts and names: skipped entries, shortcuts not made, replaced and kept files.
+setup_test(e2e_log_counts e2e/LogCountsTest.cpp chooser/ChooserDriver.cpp JAPANESE)
+# Cancel during the copy: the controls greyed, the question, the run taken back (the pause point
+# holds it).
+setup_test(e2e_cancel_copy e2e/CancelCopyTest.cpp chooser/ChooserDriver.cpp JAPANESE)

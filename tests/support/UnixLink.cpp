@@ -91,6 +91,11 @@ bool RenameOnHost(const std::string& from, const std::string& to) {
            PathExists(to);
 }
 
+bool SetImmutableOnHost(const std::string& folder, bool immutable) {
+    std::wstring path = UnixPath(folder);
+    return !path.empty() && RunOnHost(std::wstring(L"chattr ") + (immutable ? L"+i" : L"-i") + L" '" + path + L"'");
+}
+
 bool IsFolderLink(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&

@@ -16,6 +16,10 @@ void RemoveUnixLink(const std::string& path);
 // Renames from to to on the host, as a user's own process would, whatever handles Wine holds
 // on it. True when to is then there.
 bool RenameOnHost(const std::string& from, const std::string& to);
+// Marks a folder immutable on the host (chattr +i; ext4 and the like) or takes the mark away:
+// then not even root makes a folder in it, and Wine reports access denied, as Windows does to a
+// user without the right to write there.
+bool SetImmutableOnHost(const std::string& folder, bool immutable);
 // True when path is there as a folder marked as a link.
 bool IsFolderLink(const std::string& path);
 // Sets the Unix mode of path (a Windows path) on the host, as `chmod MODE` does (Wine reads a

@@ -40,8 +40,10 @@ static bool NextComponent(const char*& p, CString& out) {
 
 bool CreateDirectoryChain(const char* path, CList<CString>* created) {
     // A cut path would make folders that nothing names: a path too long fails whole.
-    if (!FitsMaxPath(path))
+    if (!FitsMaxPath(path)) {
+        ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
+    }
     CString copy(path);
     const char* p = copy;
     CString built;
@@ -73,13 +75,16 @@ bool CreateDirectoryChain(const char* path, CList<CString>* created) {
                 created->AddTail(folder);
             break;
         }
-        if (::GetLastError() == ERROR_PATH_NOT_FOUND && level > 0)
+        DWORD error = ::GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND && level > 0)
             continue;
         // Already there; or refused, as an existing folder can be to a user who may not write
-        // in its parent.
+        // in its parent. A failure reports the creation's error, not the look's after it.
         DWORD attributes = ::GetFileAttributesA(folder);
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            ::SetLastError(error);
             return false;
+        }
         break;
     }
     // Then inwards again.
