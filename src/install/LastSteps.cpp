@@ -65,7 +65,7 @@ void DoLastSteps(const SetupContext& context, const char* target, InstallOptions
     // COM is set up once for all the shortcuts of the run.
     LinkSession links;
     // An earlier version's shortcuts and registration under names this one no longer uses go first.
-    RemoveEarlierNames(context, target);
+    RemoveEarlierNames(target);
     CString mainProgram = MainProgramPath(context, target);
     CreateShortcuts(context, options, mainProgram, links, observer);
     RegisterMailClient(context, target, mainProgram);

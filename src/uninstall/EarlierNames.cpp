@@ -25,7 +25,7 @@ static CString SchemesGone(const OutsideNames& earlier, const OutsideNames& curr
     return gone;
 }
 
-void RemoveEarlierNames(const SetupContext& context, const char* folder) {
+void RemoveEarlierNames(const char* folder) {
     InstallStore store;
     OutsideNames earlier, current;
     if (!store.FindFor(folder) || !store.ReadEarlier(folder, earlier) || !store.ReadInstall(folder, current))
@@ -42,11 +42,9 @@ void RemoveEarlierNames(const SetupContext& context, const char* folder) {
         RemoveRegisteredApplication(gone);
     }
     if (!earlier.SendTo.IsEmpty() && (productGone || current.SendTo.IsEmpty())) {
-        gone.Product = earlier.Product;
-        gone.SendTo = earlier.SendTo;
-        for (POSITION pos = context.FileList.GetHeadPosition(); pos;)
-            gone.FileList.AddTail(context.FileList.GetNext(pos));
-        RemoveSendToShortcuts(gone);
+        // Only the shortcut named after the earlier Product: the name of still older versions
+        // (the main program's) is the install's own business while Send To is on.
+        RemoveSendToShortcutOf(earlier.Product);
     }
     gone.ProgId = earlier.ProgId;
     gone.UrlAssociations = SchemesGone(earlier, current);

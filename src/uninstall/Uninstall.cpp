@@ -20,7 +20,7 @@ void RemoveInstallation(const SetupContext& context, const char* settingsPath, c
     RemoveRegisteredApplication(context);
     RemoveUnreadMail(context);
     // What an earlier version named, where a cut kept its upgrade from removing it.
-    RemoveEarlierNames(context, context.ExeFolder);
+    RemoveEarlierNames(context.ExeFolder);
     // Gone on the disk before the files that still name them go.
     FlushRegistry();
     PassKillPoint();

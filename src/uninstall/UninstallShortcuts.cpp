@@ -24,6 +24,15 @@ void RemoveSendToShortcuts(const SetupContext& context) {
         ::DeleteFileA(folder + context.Product + ".lnk");
 }
 
+void RemoveSendToShortcutOf(const char* product) {
+    CString folder = ReadUserRegString(kShellFoldersKey, "SendTo", "");
+    if (folder.IsEmpty() || !IsSingleName(product))
+        return;
+    CString shortcut = EnsureTrailingBackslash(folder) + product + ".lnk";
+    if (FitsMaxPath(shortcut))
+        ::DeleteFileA(shortcut);
+}
+
 void RemoveStartMenuGroups(const SetupContext& context) {
     if (!context.NamesVouched || !IsSingleName(context.Product))
         return;
