@@ -138,6 +138,7 @@ DWORD RunJournal::ReplaceWhole(const char* written, const char* path) {
     DWORD error = m_door.Rename(written, path, true);
     if (error != ERROR_SUCCESS)
         return error;
+    target->flushed = true;  // written was flushed before it came here
     PassKillPoint();
     return ERROR_SUCCESS;
 }

@@ -195,7 +195,8 @@ DWORD FolderDoor::CopyNew(const char* source, const char* path) const {
 
 DWORD FolderDoor::Flush(const char* path) const {
     DWORD error;
-    ScopedHandle file(Open(path, GENERIC_WRITE, 0, error));
+    // A flush writes the file's cache whoever else has it open (a virus scanner reading it).
+    ScopedHandle file(Open(path, GENERIC_WRITE, kShareAll, error));
     if (!file.IsValid())
         return error;
     return LastErrorUnless(::FlushFileBuffers(file));
