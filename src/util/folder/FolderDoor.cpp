@@ -211,12 +211,13 @@ DWORD FolderDoor::MoveAside(const char* path, CString* aside) const {
     char name[MAX_PATH] = "";
     if (!::GetTempFileNameA(UpToLast(path, '\\'), "~DS", 0, name))
         return ::GetLastError();
+    // Its deletion is listed before the file moves onto it: a cut in between leaves no stray name.
+    ScheduleDeletion(name);
     DWORD error = Rename(path, name, true);
     if (error != ERROR_SUCCESS) {
         Remove(name);
         return error;
     }
-    ScheduleDeletion(name);
     if (aside)
         *aside = name;
     return ERROR_SUCCESS;
