@@ -113,9 +113,10 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
         return kInstallJournalRefused;
     case kNoInterruptedRun:
     case kRecovered:
+    case kRecoveredRestart:
         break;
     }
-    if (recovery == kRecovered)
+    if (recovery != kNoInterruptedRun)
         RunLogLine("an earlier run ended half-way in the folder was settled");
     CopyOutcome copy;
     if (!CreateDirectoryChain(target, &copy.createdFolders)) {
@@ -164,9 +165,11 @@ InstallResult InstallApplication(const SetupContext& context, const char* settin
     observer.FilesInstalled();
     DoLastSteps(context, target, request.options, observer);
     journal.End();
-    CompletionNotes notes = {!copy.replaced.IsEmpty(), observer.LinkFailures() > 0, !folderProtected};
+    // A file found in use may have been freed by now: placed at once, it waits for nothing.
+    bool waits = journal.LeftForRestart() > 0;
+    CompletionNotes notes = {waits, observer.LinkFailures() > 0, !folderProtected};
     FinishInstall(context, target, notes, observer);
     if (observer.LinkFailures() || scheduled != ERROR_SUCCESS)
         return kInstallIncomplete;
-    return copy.replaced.IsEmpty() ? kInstallFinished : kInstallRestartNeeded;
+    return waits ? kInstallRestartNeeded : kInstallFinished;
 }

@@ -24,7 +24,7 @@ static int CompareTargets(const void* a, const void* b) {
 RunJournal::RunJournal(const char* folder, const char* entryKey)
     : m_folder(folder), m_path(RunJournalPath(folder)), m_entryKey(entryKey), m_pTargets(nullptr), m_nTargets(0),
       m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_madeLevels(-1), m_file(INVALID_HANDLE_VALUE), m_pEntry(&m_entry), m_complete(false),
-      m_whole(false), m_door(folder) {}
+      m_whole(false), m_leftForRestart(0), m_door(folder) {}
 
 RunJournal::~RunJournal() {
     CloseFile();
