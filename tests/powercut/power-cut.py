@@ -161,10 +161,20 @@ def state():
     return files, entry
 
 
-def describe(s):
+def describe(s, versions=()):
+    """The files as a version's where they are one's (else each name with its size), the entry."""
     files, entry = s
-    text = "files: " + " ".join(f"{n}({len(b)})" for n, b in sorted(files.items()))
-    return text + ("; entry " + entry.get("DisplayVersion", "") if entry else "; no entry")
+    text = "no files"
+    for name, (version_files, _) in versions:
+        if files and files == version_files:
+            text = name + "'s files"
+    if files and text == "no files":
+        empty = sum(1 for b in files.values() if not b)
+        text = f"{len(files)} files ({empty} empty): " + " ".join(f"{n}({len(b)})" for n, b in sorted(files.items())[:6])
+    for name, (_, version_entry) in versions:
+        if entry and entry == version_entry:
+            return text + "; " + name + "'s entry"
+    return text + ("; an entry naming " + entry.get("DisplayVersion", "no version") if entry else "; no entry")
 
 
 def make_package(version, count=40):
@@ -271,6 +281,7 @@ def run_table(next_start, fs):
         print(f"install {install_steps} steps, upgrade {upgrade_steps}, uninstall {uninstall_steps}")
         assert version1 != version2 and version2[0].get("Extra.dat") == b"extra", describe(version2)
         sweep = os.environ.get("POWER_CUT_SWEEP") == "all"
+        named = (("version 1", version1), ("version 2", version2))
 
         def pick(count):
             if not count:
@@ -307,7 +318,7 @@ def run_table(next_start, fs):
                         whole = after in (version2, version1 if kind == "upgrade" else nothing)
                     what = (f"{kind}, cut {'after step ' + str(step) if step else 'after the run ended 0'}, "
                             f"{'files and registry' if registry else 'files'}")
-                    line = f"{'whole' if whole else 'NOT WHOLE'}: {what}: {describe(after)}"
+                    line = f"{'whole' if whole else 'NOT WHOLE'}: {what}: {describe(after, named)}"
                     lines.append(line)
                     print(line, flush=True)
                     if not whole and not registry:
