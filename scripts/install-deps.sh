@@ -3,7 +3,7 @@
 # mmdebstrap makes the Wine 10 lab (scripts/lab.sh).
 set -eu
 packages="cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 xvfb xauth googletest liblnk-utils
-          locales fonts-ipafont-gothic python3 osslsigncode openssl mmdebstrap"
+          locales fonts-ipafont-gothic python3 osslsigncode openssl mmdebstrap fuse3 libfuse3-dev"
 missing=""
 for p in $packages; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

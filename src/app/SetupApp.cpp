@@ -92,8 +92,12 @@ bool CSetupApp::RecoverInterruptedRunIn(const char* folder) {
     CList<FileFailure> notRestored;
     CString settled = EnsureTrailingBackslash(folder);
     RecoveryResult result = SettleInterruptedRun(context, settled, notRestored);
-    ReportRecovery(folder, result == kRecovered, notRestored);
+    ReportRecovery(folder, result == kRecovered || result == kRecoveredRestart, notRestored);
     switch (result) {
+    case kRecoveredRestart:
+        RunLogLine("a file of the settled run is in use: it is replaced when Windows restarts");
+        m_settledForRestart = true;
+        return true;
     case kNoInterruptedRun:
     case kRecovered:
         return true;
@@ -137,11 +141,16 @@ void CSetupApp::RunInstall() {
     if (!TheSetupContext().Silent) {
         m_runLock.Release();
         dialog.m_pRunLock = &m_runLock;
+        if (m_settledForRestart)
+            AfxMessageBox(IDS_SETTLED_RESTART, MB_OK | MB_ICONINFORMATION);
     }
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;
     m_nExitCode = dialog.m_nOutcome;
+    // What the settled run left for the restart is this start's word too, where it did well.
+    if (m_settledForRestart && (m_nExitCode == kExitFinished || m_nExitCode == kExitNothingDone))
+        m_nExitCode = kExitRestartNeeded;
 }
 
 bool CSetupApp::UninstallThroughInstalledCopy() {

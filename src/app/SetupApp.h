@@ -30,4 +30,6 @@ private:
     // Held from before anything is changed to the process's end, past ExitInstance and its
     // self-removal.
     RunLock m_runLock;
+    // A start that settled a committed run of which a file still waits for the restart.
+    bool m_settledForRestart = false;
 };

@@ -114,9 +114,10 @@ static InstallResult Install(const SetupContext& context, const char* settingsPa
         return kInstallJournalRefused;
     case kNoInterruptedRun:
     case kRecovered:
+    case kRecoveredRestart:
         break;
     }
-    if (recovery == kRecovered)
+    if (recovery != kNoInterruptedRun)
         RunLogLine("an earlier run ended half-way in the folder was settled");
     if (!CreateDirectoryChain(target, &copy.createdFolders)) {
         DWORD folderError = ::GetLastError();
@@ -176,11 +177,13 @@ static InstallResult Install(const SetupContext& context, const char* settingsPa
     observer.FilesInstalled();
     DoLastSteps(context, target, request.options, observer);
     journal.End();
-    CompletionNotes notes = {!copy.replaced.IsEmpty(), observer.LinkFailures() > 0, !folderProtected};
+    // A file found in use may have been freed by now: placed at once, it waits for nothing.
+    bool waits = journal.LeftForRestart() > 0;
+    CompletionNotes notes = {waits, observer.LinkFailures() > 0, !folderProtected};
     FinishInstall(context, target, notes, observer);
     if (observer.LinkFailures() || scheduled != ERROR_SUCCESS)
         return kInstallIncomplete;
-    return copy.replaced.IsEmpty() ? kInstallFinished : kInstallRestartNeeded;
+    return waits ? kInstallRestartNeeded : kInstallFinished;
 }
 
 InstallResult InstallApplication(const SetupContext& context, const char* settingsPath, InstallRequest& request,

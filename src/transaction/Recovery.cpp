@@ -22,7 +22,7 @@ RecoveryResult RecoverInterruptedRun(const char* folder, const char* entryKey, C
         journal.Finish();
         steps.Finish(folder, journal.After());
         journal.End();
-        return kRecovered;
+        return journal.LeftForRestart() ? kRecoveredRestart : kRecovered;
     }
     journal.RollBack(notRestored);
     return notRestored.IsEmpty() ? kRecovered : kRecoveryFailed;

@@ -8,6 +8,7 @@
 enum RecoveryResult {
     kNoInterruptedRun,   // no journal: nothing to do
     kRecovered,          // an interrupted run was taken back, or finished
+    kRecoveredRestart,   // finished, and some of its new files wait for the restart (in use)
     kRecoveryFailed,     // some of it could not be restored: the journal stays for the next try
     kRecoveryRefused,    // the journal is not the program's own: nothing was touched
 };

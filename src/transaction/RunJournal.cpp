@@ -24,7 +24,7 @@ static int CompareTargets(const void* a, const void* b) {
 RunJournal::RunJournal(const char* folder, const char* entryKey)
     : m_folder(folder), m_path(RunJournalPath(folder)), m_entryKey(entryKey), m_pTargets(nullptr), m_nTargets(0),
       m_nCapacity(0), m_pIndex(nullptr), m_nIndexed(0), m_madeLevels(-1), m_file(INVALID_HANDLE_VALUE), m_pEntry(&m_entry), m_complete(false),
-      m_whole(false), m_door(folder) {}
+      m_whole(false), m_leftForRestart(0), m_door(folder) {}
 
 RunJournal::~RunJournal() {
     CloseFile();
@@ -58,6 +58,7 @@ void RunJournal::AddTarget(const char* name, const char* backup, DWORD attribute
     target.waiting = 0;
     target.kept = false;
     target.duplicate = false;
+    target.flushed = false;
 }
 
 // Sorts the plan by name; of a name given twice the first stands, the others are duplicates.
@@ -256,6 +257,12 @@ void RunJournal::AddLines(const char* key, const CList<CString>& paths, CList<CS
 }
 
 DWORD RunJournal::Complete(const CList<CString>& supersededWaiting, const CList<CString>& waitingRenames) {
+    // The mark makes the run's files the installed version and lets the backups go: a power cut
+    // after it must find their data on the disk, not the empty files a lost write-back leaves.
+    DWORD flushed = FlushPlaced(waitingRenames);
+    if (flushed != ERROR_SUCCESS)
+        return flushed;
+    PassKillPoint();
     CString text;
     AddLines(kCancelKey, supersededWaiting, m_cancel, text);
     AddLines(kRenameKey, waitingRenames, m_renames, text);

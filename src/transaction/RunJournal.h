@@ -77,6 +77,7 @@ public:
         int waiting;       // renames "<name>.~new" to name in the system's list before the run
         bool kept;         // this run moved the earlier file aside
         bool duplicate;    // named before in the plan: the first one stands for it
+        bool flushed;      // its new file was on the disk when it took the name
     };
 
     // entryKey: the program's uninstall entry below HKEY_LOCAL_MACHINE, the only key a journal
@@ -116,15 +117,20 @@ public:
     // target open).
     DWORD ReplaceWhole(const char* written, const char* target);
 
-    // The commit: the run placed everything. The earlier waiting replacements (full target
-    // paths) that the run superseded, and the targets whose "<target>.~new" takes their place at
-    // the restart, go to the disk, then the one write that marks the run complete.
+    // The commit: the run placed everything. Every file it placed (or left waiting as
+    // "<target>.~new") is flushed to the disk first, by one flush of the volume where the system
+    // allows it; then the earlier waiting replacements (full target paths) that the run
+    // superseded, and the targets whose "<target>.~new" takes their place at the restart, go to
+    // the disk, then the one write that marks the run complete.
     DWORD Complete(const CList<CString>& supersededWaiting, const CList<CString>& waitingRenames);
     // Carries out a complete run's commit, once or again after a cut: the superseded
-    // replacements go, the run's renames missing from the system's list are added, the backups
-    // go (one in use at the restart). The journal stays for End. ERROR_SUCCESS, or the error of
-    // a rename the system's list refused.
+    // replacements go, each of the run's renames missing from the system's list is carried out
+    // now where nothing holds its target any more, else added to the list; the backups go (one
+    // in use at the restart). The journal stays for End. ERROR_SUCCESS, or the error of a rename
+    // the system's list refused.
     DWORD Finish();
+    // After Finish: how many of the run's new files wait for the restart.
+    int LeftForRestart() const { return m_leftForRestart; }
     // The engine's last steps are done: the journal goes.
     void End();
     // A journal cut while its plan was written, before anything changed: it goes, and so does
@@ -150,7 +156,9 @@ private:
     void Index();
     CString Relative(const char* path) const;
     void SettleWaitingRenames(bool complete);
+    DWORD FlushPlaced(const CList<CString>& waitingRenames) const;
     DWORD ScheduleRenames();
+    DWORD PlaceIfFree(const char* waiting, const char* path) const;
     void AddLines(const char* key, const CList<CString>& paths, CList<CString>& names, CString& text) const;
     static const DWORD kAtEnd = 0xFFFFFFFF;
     DWORD WriteAt(DWORD offset, const char* bytes, DWORD length);
@@ -178,5 +186,6 @@ private:
     InstallStore m_store;                 // the administrator-only word on the run
     bool m_complete;
     bool m_whole;  // the plan was written to its end
+    int m_leftForRestart;
     FolderDoor m_door;
 };

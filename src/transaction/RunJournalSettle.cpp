@@ -138,6 +138,7 @@ DWORD RunJournal::ReplaceWhole(const char* written, const char* path) {
     DWORD error = m_door.Rename(written, path, true);
     if (error != ERROR_SUCCESS)
         return error;
+    target->flushed = true;  // written was flushed before it came here
     PassKillPoint();
     return ERROR_SUCCESS;
 }
@@ -230,33 +231,8 @@ void RunJournal::RollBack(CList<FileFailure>& notRestored) {
     }
 }
 
-DWORD RunJournal::ScheduleRenames() {
-    RenameSchedule schedule;
-    DWORD result = ERROR_SUCCESS;
-    for (POSITION pos = m_renames.GetHeadPosition(); pos;) {
-        const Target* target = Find(m_renames.GetNext(pos));
-        if (!target)
-            continue;  // only a file of the plan
-        CString path = m_folder + target->name;
-        CString waiting = PendingReplacementPath(path);
-        if (m_door.LeadsOutside(path) || ::GetFileAttributesA(waiting) == INVALID_FILE_ATTRIBUTES)
-            continue;  // gone: its rename was carried out by a restart already
-        bool listed = false;
-        for (int i = 0; i < schedule.Count() && !listed; ++i)
-            listed = SameFileName(ScheduledPlainPath(schedule.At(i).target), path) &&
-                     SameFileName(ScheduledPlainPath(schedule.At(i).source), waiting);
-        if (listed)
-            continue;
-        DWORD error = m_door.ScheduleRename(waiting, path);
-        if (error != ERROR_SUCCESS)
-            result = error;
-        else
-            PassKillPoint();
-    }
-    return result;
-}
-
 DWORD RunJournal::Finish() {
+    m_leftForRestart = 0;
     SettleWaitingRenames(true);
     for (POSITION pos = m_cancel.GetHeadPosition(); pos;)
         DeleteIfTheRuns(m_door, m_folder + PendingReplacementPath(m_cancel.GetNext(pos)));

@@ -1,6 +1,8 @@
 #include "SelfRemoval.h"
 #include <windows.h>
 #include "../util/folder/FolderDoor.h"
+#include "../util/system/KillPoint.h"
+#include "../util/system/RenameSchedule.h"
 #include "../util/text/SystemPath.h"
 #include "../util/text/Text.h"
 #include "RemovalBatch.h"
@@ -45,19 +47,33 @@ static bool PrepareProgramRemoval(const char* programPath) {
         return false;
     // A running program may be renamed on the NT family, not elsewhere: there the batch does it.
     // Its folder may be writable by users: the move goes through the door.
-    FolderDoor door(UpToLast(programPath, '\\'));
-    CString aside = ReserveAsideName(programPath);
-    bool movedAside = !aside.IsEmpty() && door.Rename(programPath, aside, true) == ERROR_SUCCESS;
-    if (!movedAside && !aside.IsEmpty())
-        door.Remove(aside);  // the batch renames into the free name
-
     OSVERSIONINFOA version;
     ::ZeroMemory(&version, sizeof(version));
     version.dwOSVersionInfoSize = sizeof(version);
-    if (::GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) {
-        door.ScheduleDeletion(movedAside ? static_cast<const char*>(aside) : programPath);
+    bool nt = ::GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    FolderDoor door(UpToLast(programPath, '\\'));
+    CString aside = ReserveAsideName(programPath);
+    if (nt) {
+        // The reserved name goes at the restart before the program moves onto it, and the list
+        // is on the disk first: a cut at any instant leaves the program alone under its own name
+        // or a name that the restart deletes, never a stray one.
+        if (!aside.IsEmpty() && door.ScheduleDeletion(aside) != ERROR_SUCCESS) {
+            door.Remove(aside);
+            aside.Empty();
+        }
+        FlushRenameSchedule();
+        PassKillPoint();
+        if (aside.IsEmpty() || door.Rename(programPath, aside, true) != ERROR_SUCCESS) {
+            if (!aside.IsEmpty())
+                door.Remove(aside);
+            door.ScheduleDeletion(programPath);
+            FlushRenameSchedule();
+        }
         return false;
     }
+    bool movedAside = !aside.IsEmpty() && door.Rename(programPath, aside, true) == ERROR_SUCCESS;
+    if (!movedAside && !aside.IsEmpty())
+        door.Remove(aside);  // the batch renames into the free name
     return WriteRemovalBatch(programPath, aside.IsEmpty() ? programPath : static_cast<const char*>(aside),
                              kRemovalBatchPath);
 }

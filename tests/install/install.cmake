@@ -2,7 +2,7 @@ setup_test(unit_install install/CopyFilesTest.cpp install/RegisterUninstallTest.
            uninstall/PendingRenames.cpp
            install/InstallSequenceTest.cpp install/RecordInstallTest.cpp JAPANESE)
 setup_test(e2e_install install/InstallDialogTest.cpp install/SilentInstallTest.cpp uninstall/PendingRenames.cpp JAPANESE)
-setup_test(e2e_update_in_use install/UpdateInUseTest.cpp uninstall/PendingRenames.cpp)
+setup_test(e2e_update_in_use install/UpdateInUseTest.cpp install/SettleInUseTest.cpp uninstall/PendingRenames.cpp)
 # A disk that fills up during the install: the driver runs with a small RAM disk as Q:.
 add_executable(e2e_full_disk_driver install/FullDiskTest.cpp uninstall/PendingRenames.cpp)
 target_link_libraries(e2e_full_disk_driver PRIVATE testsupport gtest_main)

@@ -195,7 +195,8 @@ DWORD FolderDoor::CopyNew(const char* source, const char* path) const {
 
 DWORD FolderDoor::Flush(const char* path) const {
     DWORD error;
-    ScopedHandle file(Open(path, GENERIC_WRITE, 0, error));
+    // A flush writes the file's cache whoever else has it open (a virus scanner reading it).
+    ScopedHandle file(Open(path, GENERIC_WRITE, kShareAll, error));
     if (!file.IsValid())
         return error;
     return LastErrorUnless(::FlushFileBuffers(file));
@@ -210,12 +211,13 @@ DWORD FolderDoor::MoveAside(const char* path, CString* aside) const {
     char name[MAX_PATH] = "";
     if (!::GetTempFileNameA(UpToLast(path, '\\'), "~DS", 0, name))
         return ::GetLastError();
+    // Its deletion is listed before the file moves onto it: a cut in between leaves no stray name.
+    ScheduleDeletion(name);
     DWORD error = Rename(path, name, true);
     if (error != ERROR_SUCCESS) {
         Remove(name);
         return error;
     }
-    ScheduleDeletion(name);
     if (aside)
         *aside = name;
     return ERROR_SUCCESS;

@@ -57,6 +57,12 @@ RenameSchedule::RenameSchedule() : m_pWide(nullptr), m_pPairs(nullptr), m_nCount
     }
 }
 
+void FlushRenameSchedule() {
+    ScopedRegKey key;
+    if (OpenRegKey(HKEY_LOCAL_MACHINE, kSessionManagerKey, KEY_READ, key))
+        ::RegFlushKey(key);
+}
+
 RenameSchedule::~RenameSchedule() {
     delete[] m_pPairs;
     delete[] m_pWide;

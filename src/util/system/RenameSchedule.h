@@ -42,5 +42,8 @@ private:
 // ERROR_SUCCESS when this program may add to the list, else the error that refuses it.
 DWORD RenameScheduleAccess();
 
+// Waits until the list is on the disk (a hive's change is lost in a power cut until then).
+void FlushRenameSchedule();
+
 // A name of the list as a plain path.
 const char* ScheduledPlainPath(const char* name);
