@@ -3,7 +3,13 @@
 #include "../util/folder/VolumeFlush.h"
 #include "RunJournal.h"
 
-static bool IsNotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+// Nothing the run placed lies there: no file, or a name the copy refused as well (too long, one
+// Windows refuses, a folder or a link out of the folder at it).
+static bool IsNotThere(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_FILENAME_EXCED_RANGE ||
+           error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME || error == ERROR_DIRECTORY ||
+           error == kLeadsOutside;
+}
 
 // Flushes the file at path through the door; a read-only file refuses the writer a flush needs,
 // so it loses that attribute for the flush. A name with nothing there (the new copy of a file

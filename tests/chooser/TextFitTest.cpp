@@ -49,6 +49,9 @@ std::vector<Label> Labels(HWND dialog) {
     return labels;
 }
 
+// The copy's dialog procedure: a Win32 callback, __stdcall on i686, so no lambda.
+INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
 // A copy of the program's dialog template id in this process, made by the system as it makes
 // the program's (the same resource language is chosen); NULL when it cannot be made.
 HWND TemplateCopy(int id) {
@@ -60,8 +63,7 @@ HWND TemplateCopy(int id) {
         return NULL;
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    HWND copy = CreateDialogIndirectParamA(GetModuleHandleA(NULL), dialogTemplate, NULL,
-                                           [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    HWND copy = CreateDialogIndirectParamA(GetModuleHandleA(NULL), dialogTemplate, NULL, IgnoreEverything, 0);
     if (copy)
         ShowWindow(copy, SW_HIDE);
     return copy;

@@ -234,15 +234,14 @@ TEST_F(CopyFilesTest, FilesInUseWaitForTheRestart) {
         WriteFileBytes(source / name, name);
     WriteFileBytes(target / "B.EXE", "busy");
     WriteFileBytes(target / "C.dll", "busy");
-    HANDLE busyExe = CreateFileA((target / "B.EXE").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    HANDLE busyDll = CreateFileA((target / "C.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    // Held as a running program holds its files: others may read them, nobody may write or move them.
+    HANDLE busyExe = CreateFileA((target / "B.EXE").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE busyDll = CreateFileA((target / "C.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, busyExe);
     AddEntries({"A.exe", "B.EXE", "C.dll", "D.exe"});
     Journal journal(context, target.Path());
     CopyOutcome outcome;
     CopyFiles(context, UninstallerFiles(context, SettingsFilePath(context.ExePath), target.Path().c_str()), journal.journal, outcome, recorder);
-    CloseHandle(busyExe);
-    CloseHandle(busyDll);
     // Asked about once, together, after the rest is copied; nothing is reported as failed.
     EXPECT_EQ((std::vector<std::string>{"in use B.EXE,C.dll"}), recorder.events);
     EXPECT_TRUE(outcome.failures.IsEmpty());
@@ -258,7 +257,11 @@ TEST_F(CopyFilesTest, FilesInUseWaitForTheRestart) {
     // The restart is given the renames only once the run is complete: a restart before that
     // brings in nothing of it.
     EXPECT_TRUE(pending.AddedRenamesInto(target.Path()).empty());
+    // Still in use when the run is complete: they wait for the restart (a file that nothing holds
+    // any more by then takes its place at once).
     journal.Finish(outcome);
+    CloseHandle(busyExe);
+    CloseHandle(busyDll);
     EXPECT_EQ((std::vector<std::string>{target / "B.EXE.~new>" + target / "B.EXE",
                                         target / "C.dll.~new>" + target / "C.dll"}),
               pending.AddedRenamesInto(target.Path()));
