@@ -15,7 +15,8 @@ the next start comes: the package's setup with its dialog, cancelled (it settles
 copies nothing), or the stored uninstall command, confirmed. What is left must be one whole
 version or nothing, with an entry that matches the files.
 Needs root (a mount namespace of its own), /dev/fuse and libfuse3-dev. POWER_CUT_SWEEP=all runs
-every step in both columns.
+every step in both columns; POWER_CUT_LAST=N the last N steps of each run (the commit and after)
+in the files column.
 Usage: power-cut.py NEXT_START_EXE   (WINEPREFIX, SETUP_EXE, FIXTURE_MAIN_EXE and
 FIXTURE_VERSIONED_EXE from the environment)
 """
@@ -281,6 +282,7 @@ def run_table(next_start, fs):
         print(f"install {install_steps} steps, upgrade {upgrade_steps}, uninstall {uninstall_steps}")
         assert version1 != version2 and version2[0].get("Extra.dat") == b"extra", describe(version2)
         sweep = os.environ.get("POWER_CUT_SWEEP") == "all"
+        last = int(os.environ.get("POWER_CUT_LAST", "0"))  # the last steps of each run, all of them
         named = (("version 1", version1), ("version 2", version2))
 
         def pick(count):
@@ -288,6 +290,8 @@ def run_table(next_start, fs):
                 return [0]  # a program without kill points: cut after the run's end only
             if sweep:
                 return list(range(1, count + 1)) + [0]
+            if last:
+                return list(range(max(1, count - last), count + 1)) + [0]
             return [count // 2, count - 2, 0]
 
         kinds = [("fresh install", install_steps), ("upgrade", upgrade_steps), ("uninstall", uninstall_steps)]
