@@ -306,6 +306,7 @@ def run_table(next_start, fs):
                     durable(fs)
                     code = uninstall(step) if kind == "uninstall" else install(v2, step)
                     if code != (KILLED if step else 0):
+                        print(f"not cut: {kind}, step {step}: the run ended with {code}", flush=True)
                         continue  # the run outlived the step
                     cut(fs, registry)
                     restart()
