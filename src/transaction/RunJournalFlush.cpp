@@ -3,28 +3,38 @@
 #include "../util/folder/VolumeFlush.h"
 #include "RunJournal.h"
 
-// Nothing the run placed lies there: no file, or a name the copy refused as well (too long, one
-// Windows refuses, a folder or a link out of the folder at it).
-static bool IsNotThere(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_FILENAME_EXCED_RANGE ||
-           error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME || error == ERROR_DIRECTORY ||
-           error == kLeadsOutside;
+// Opens path through the door for a flush, which needs a writer; a read-only file refuses one,
+// so it loses that attribute for the flush (restore gets its attributes back).
+static HANDLE OpenForFlush(const FolderDoor& door, const char* path, DWORD& restore) {
+    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    restore = INVALID_FILE_ATTRIBUTES;
+    DWORD error;
+    HANDLE file = door.Open(path, GENERIC_WRITE, shareAll, error);
+    if (file != INVALID_HANDLE_VALUE || error != ERROR_ACCESS_DENIED)
+        return file;
+    DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) || door.SetAttributes(path, FILE_ATTRIBUTE_NORMAL) != ERROR_SUCCESS)
+        return file;
+    restore = attributes;
+    return door.Open(path, GENERIC_WRITE, shareAll, error);
 }
 
-// Flushes the file at path through the door; a read-only file refuses the writer a flush needs,
-// so it loses that attribute for the flush. A name with nothing there (the new copy of a file
-// replaced whole, an entry the package lacks) has nothing to flush.
+// Flushes the file at path. A name that does not open holds nothing the run placed: the new copy
+// of a file replaced whole once it took its place, an entry the package lacks, a name Windows
+// refuses or too long to make; only a flush that the disk refuses fails.
 static DWORD FlushIfThere(const FolderDoor& door, const char* path) {
-    DWORD error = door.Flush(path);
-    if (error == ERROR_ACCESS_DENIED) {
-        DWORD attributes = ::GetFileAttributesA(path);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
-            !(attributes & FILE_ATTRIBUTE_DIRECTORY) && door.SetAttributes(path, FILE_ATTRIBUTE_NORMAL) == ERROR_SUCCESS) {
-            error = door.Flush(path);
-            door.SetAttributes(path, attributes);
-        }
+    DWORD restore;
+    HANDLE file = OpenForFlush(door, path, restore);
+    DWORD error = ERROR_SUCCESS;
+    if (file != INVALID_HANDLE_VALUE) {
+        if (!::FlushFileBuffers(file))
+            error = ::GetLastError();
+        ::CloseHandle(file);
     }
-    return IsNotThere(error) ? ERROR_SUCCESS : error;
+    if (restore != INVALID_FILE_ATTRIBUTES)
+        door.SetAttributes(path, restore);
+    return error;
 }
 
 DWORD RunJournal::FlushPlaced(const CList<CString>& waitingRenames) const {
