@@ -44,15 +44,20 @@ inline std::string ProposedFolder(const std::string& appTitle) {
 // The administrator-only store of what appTitle's install did outside its folder.
 inline std::string InstallStoreKey(const std::string& appTitle) { return "SOFTWARE\\SetupInstalls\\" + appTitle; }
 
+// The stores' key goes with the last store, as the program leaves it; a test that deleted a
+// store by hand leaves it empty, and the next uninstall would remove it.
+inline void RemoveEmptyStoreRoot() {
+    HKEY software;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | ProgramUnderTestView(), &software) == ERROR_SUCCESS) {
+        RegDeleteKeyA(software, "SetupInstalls");  // not while another store is in it
+        RegCloseKey(software);
+    }
+}
+
 inline void CleanUp(const std::string& appTitle) {
     DeleteRegTree(HKEY_LOCAL_MACHINE, UninstallEntry(appTitle), ProgramUnderTestView());
     DeleteRegTree(HKEY_LOCAL_MACHINE, InstallStoreKey(appTitle), ProgramUnderTestView());
-    // The stores' key goes with the last store, as the program leaves it.
-    HKEY software;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_ALL_ACCESS | ProgramUnderTestView(), &software) == ERROR_SUCCESS) {
-        RegDeleteKeyA(software, "SetupInstalls");
-        RegCloseKey(software);
-    }
+    RemoveEmptyStoreRoot();
     RemoveTree(ProposedFolder(appTitle));
 }
 

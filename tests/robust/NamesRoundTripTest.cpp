@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "install/InstallFixture.h"
 #include "robot/Robot.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
@@ -110,6 +111,8 @@ protected:
         TempFolder source{"names-source"};
         FixtureApp app = MakeFixtureApp(source.Path(), names.Settings(),
                                         {{"Mail.exe", "mail"}, {"NamesMapi.dll", "mapi"}, {"Readme.txt", "readme"}});
+        // An empty stores' key that an earlier test left would go with this uninstall.
+        install_fixture::RemoveEmptyStoreRoot();
         snapshot::Entries before = Snap();
         // An earlier install's entry makes the silent install use this test's folder.
         WriteRegString(HKEY_LOCAL_MACHINE, kEntries + names.appTitle, "UninstallString", target + "SETUP.EXE u",

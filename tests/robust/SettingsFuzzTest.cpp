@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include "install/InstallFixture.h"
 #include "robot/Robot.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
@@ -180,6 +181,8 @@ TEST_F(SettingsFuzz, InstallAndUninstallStayInside) {
         Case c = Generate(random, i);
         TempFolder dir{"fuzz"};
         FixtureApp app = MakeFixtureApp(dir / "Source", c.settings, {{"Mail.exe", "mail"}, {"Readme.txt", "readme"}});
+        // An empty stores' key that an earlier test left would go with this case's uninstall.
+        install_fixture::RemoveEmptyStoreRoot();
         snapshot::Entries before = Snap();
 
         robot::Process install;
